@@ -19,15 +19,15 @@ struct LiveValues {
   std::int32_t roadSpeed = 0;        // mph or km/h by the speed unit setting
   float coolantTemp = 0;             // °C or °F by the temperature unit setting
   float airTemp = 0;
-  float egrTemp = 0;                 // always a whole value
-  std::int32_t mapPressure = 0;      // mbar
-  std::int32_t airFlowHigh = 0;      // high byte of the air-flow count, times 256
-  std::int32_t airFlow = 0;          // l/min (VAF) or g/s (MAF)
-  float baro = 0;                    // mbar, always a whole value
-  float tpsPercent = 0;              // always a whole value
+  float egrTemp = 0;             // always a whole value
+  std::int32_t mapPressure = 0;  // mbar
+  std::int32_t airFlowHigh = 0;  // high byte of the air-flow count, times 256
+  std::int32_t airFlow = 0;      // l/min (VAF) or g/s (MAF)
+  float baro = 0;                // mbar, always a whole value
+  float tpsPercent = 0;          // always a whole value
   float tpsVolts = 0;
-  std::array<float, 2> o2Volts{};    // banks 1, 2
-  std::int32_t iac = 0;              // flow, duty or position by idleAirKind
+  std::array<float, 2> o2Volts{};  // banks 1, 2
+  std::int32_t iac = 0;            // flow, duty or position by idleAirKind
   std::array<std::int32_t, 2> injPulseHigh{};
   std::array<float, 2> injPulseWidth{};  // ms
   std::int32_t ignAdvance = 0;           // degrees
@@ -36,16 +36,18 @@ struct LiveValues {
   std::array<float, 2> tft{};
   std::int32_t ve = 0;  // percent
   float batteryVolts = 0;
-  std::int32_t evapPurge = 0;   // percent
-  std::int32_t targetIdle = 0;  // rpm
-  std::int32_t ignTrim = 0;     // raw byte
-  std::int32_t egr = 0;         // flow or position by egrKind
-  std::int32_t atmVss = 0;      // raw byte
-  std::int32_t atmPos = 0;      // raw byte
-  std::int32_t atmStatus = 0;   // raw byte
-  std::int32_t iacAdjMon = 0;   // percent
+  std::int32_t evapPurge = 0;      // percent
+  std::int32_t targetIdle = 0;     // rpm
+  std::int32_t ignTrim = 0;        // raw byte
+  std::int32_t egr = 0;            // flow or position by egrKind
+  std::int32_t atmVss = 0;         // raw byte
+  std::int32_t atmPos = 0;         // raw byte
+  std::int32_t atmStatus = 0;      // raw byte
+  std::int32_t iacAdjMon = 0;      // percent
   std::int32_t timeFromStart = 0;  // seconds
   float mpg = 0;                   // running average of fuel economy
+
+  bool operator==(const LiveValues&) const = default;
 };
 
 }  // namespace rizazovoz
