@@ -51,6 +51,20 @@ class EcuSessionTest : public ::testing::Test {
     link.open = true;
     ASSERT_EQ(TickUntilSent(), kIdentify);
   }
+  // Answers each read request with `value` in every byte until block 0 has been answered.
+  void AnswerReadsUntilBlock0(std::uint8_t value) {
+    for (int i = 0; i < 10; ++i) {
+      const Bytes request = TickUntilSent();
+      ASSERT_EQ(request.size(), 11u);
+      link.EchoLastRequest();
+      link.Receive(Frame(0x13, Bytes(8, value)));
+      if (request == kRead0) {
+        session.Tick();
+        return;
+      }
+    }
+    FAIL() << "block 0 was not asked for";
+  }
   // ... and on to the identity answer having been handled.
   void ConnectTo(std::uint8_t i0, std::uint8_t i1) {
     OpenAndAskForIdentity();
@@ -95,7 +109,7 @@ TEST_F(EcuSessionTest, ConnectOpensTheLinkAsksForTheIdentityAndSetsUpTheEcu) {
 }
 
 TEST_F(EcuSessionTest, ConnectWithoutInterfaceWaitsForItAndTryingSurvivesAnUnplug) {
-  session.SetBaudRateText("7812");
+  ASSERT_EQ(session.ChangeBaudRate("7812"), BaudRateChange::kApplied);
   session.Connect();
   for (int i = 0; i < 3; ++i) session.Tick();
   EXPECT_EQ(session.connectionState(), "Not Connected");
@@ -158,6 +172,123 @@ TEST_F(EcuSessionTest, UnplugWhileConnectedWaitsAndReconnectsWithoutUserAction) 
   EXPECT_EQ(link.openRequests.size(), opens + 1);
 }
 
+// The link thread closes the device when a call on it fails as if it were gone, while the
+// interface may well still be listed (a cable that re-enumerated between two list reads, a
+// port that hung up and came straight back). That is an unplug too: reopen, ask again.
+TEST_F(EcuSessionTest, ALinkThatClosedWhileTheInterfaceStaysListedIsReopened) {
+  ConnectTo(0x17, 0xE2);
+  EXPECT_EQ(TickUntilSent(), kRead0);
+  const std::size_t opens = link.openRequests.size();
+
+  link.open = false;  // status stays "RUZ Interface"
+  session.Tick();
+  EXPECT_EQ(session.connectionState(), "Waiting to Connect");
+  EXPECT_FALSE(session.poller().readingEnabled());
+  session.Tick();
+  EXPECT_EQ(link.openRequests.size(), opens + 1);
+  session.Tick();
+  EXPECT_EQ(link.openRequests.size(), opens + 2);  // asked again while still closed
+
+  link.open = true;
+  EXPECT_EQ(TickUntilSent(), kIdentify);
+  EXPECT_EQ(session.poller().rxErrorCount(), 1);  // the read left outstanding
+  AnswerIdentity(0x17, 0xE2);
+  session.Tick();
+  EXPECT_EQ(session.connectionState(), "Connected to ECU");
+  EXPECT_EQ(TickUntilSent(), kRead0);
+}
+
+// A reset or actuator command is for the ECU connected now, and only then: never sent
+// later to whatever answers next.
+TEST_F(EcuSessionTest, CommandsAreTakenOnlyWhileConnectedAndWithdrawnWhenTheLinkGoes) {
+  const Bytes kReset = {0x14, 0x03, 0xE9};
+  EXPECT_FALSE(session.RequestReset());
+  EXPECT_FALSE(session.CommandActuator(ActuatorMode::RadFanControl, 1));
+  OpenAndAskForIdentity();
+  EXPECT_FALSE(session.RequestReset());  // trying to connect is not connected
+  AnswerIdentity(0x17, 0xE2);
+  session.Tick();
+  ASSERT_EQ(session.connectionState(), "Connected to ECU");
+
+  for (const char* how : {"unplugged", "link closed", "connect again"}) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(session.RequestReset());
+    ASSERT_TRUE(session.CommandActuator(ActuatorMode::RadFanControl, 1));
+    if (std::string(how) == "connect again") {
+      session.Connect();
+    } else {
+      link.open = false;
+      if (std::string(how) == "unplugged") link.status = "No Interface";
+    }
+    session.Tick();
+    EXPECT_FALSE(session.poller().resetWanted());
+    EXPECT_FALSE(session.poller().actuatorWanted());
+    EXPECT_FALSE(session.RequestReset());
+    link.status = "RUZ Interface";
+    link.open = true;
+    link.queued.clear();
+    ASSERT_EQ(TickUntilSent(), kIdentify);
+    AnswerIdentity(0x17, 0xE2);
+    session.Tick();
+    ASSERT_EQ(session.connectionState(), "Connected to ECU");
+    EXPECT_EQ(TickUntilSent(), kRead0);
+    for (const Bytes& request : link.queued) {
+      EXPECT_NE(request, kReset);
+      EXPECT_NE(request[0], 0x15);
+    }
+  }
+}
+
+TEST_F(EcuSessionTest, BaudRateIsStoredOnlyWhenItIsAWholeNumberTheDeviceTakes) {
+  struct Case {
+    const char* typed;
+    bool open;
+    bool deviceRefuses;
+    BaudRateChange result;
+    const char* stored;  // the rate for later opens afterwards
+  };
+  const Case cases[] = {
+      {"7812", false, false, BaudRateChange::kApplied, "7812"},
+      {" 15625 ", false, false, BaudRateChange::kApplied, "15625"},
+      {"abc", false, false, BaudRateChange::kNotAWholeNumber, "15625"},
+      {"7812 baud", false, false, BaudRateChange::kNotAWholeNumber, "15625"},
+      {"", false, false, BaudRateChange::kNotAWholeNumber, "15625"},
+      {"0", false, false, BaudRateChange::kNotABaudRate, "15625"},
+      {"-7812", false, false, BaudRateChange::kNotABaudRate, "15625"},
+      {"7812", true, false, BaudRateChange::kApplied, "7812"},
+      {"15625", true, true, BaudRateChange::kRefused, "7812"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    link.open = c.open;
+    link.refuseBaudChanges = c.deviceRefuses;
+    link.baudChanges.clear();
+    EXPECT_EQ(session.ChangeBaudRate(c.typed), c.result);
+    EXPECT_EQ(session.baudRateText(), c.stored);
+    // Only a usable rate reaches an open device, as plain digits.
+    if (c.open) {
+      EXPECT_THAT(link.baudChanges, ElementsAre(std::string(c.typed)));
+    } else {
+      EXPECT_THAT(link.baudChanges, IsEmpty());
+    }
+  }
+  link.open = false;
+  link.status = "RUZ Interface";
+  session.Connect();
+  session.Tick();
+  EXPECT_THAT(link.openRequests, ElementsAre("7812"));
+}
+
+TEST_F(EcuSessionTest, AfterCloseLinkTheLinkIsNotReopened) {
+  ConnectTo(0x17, 0xE2);
+  session.CloseLink();
+  EXPECT_EQ(link.closeRequests, 1);
+  link.open = false;
+  const std::size_t opens = link.openRequests.size();
+  for (int i = 0; i < 5; ++i) session.Tick();
+  EXPECT_EQ(link.openRequests.size(), opens);
+}
+
 TEST_F(EcuSessionTest, ConnectingAgainRepeatsTheSetupAndClearsTheFourthFaultByte) {
   ConnectTo(0x17, 0x01);  // "1701" carries fault byte 4 in slot 2
   EXPECT_EQ(TickUntilSent(), kRead0);
@@ -204,6 +335,33 @@ TEST_F(EcuSessionTest, UnlistedEcuShowsTheViewerAndKeepsPollingThroughTheMessage
   EXPECT_EQ(sentDuringMessage, 1u);  // only the identity request
   EXPECT_EQ(session.poller().rxErrorCount(), 0);
   EXPECT_EQ(TickUntilSent(), kRead0);  // reading goes on with the profile as it was
+}
+
+// The raw bytes of an ECU without a loaded layout are kept, and nothing is decoded from
+// them: no fault flag, no lamp, also when another ECU's layout is still loaded.
+TEST_F(EcuSessionTest, BytesOfAnEcuWithoutItsLayoutAreKeptRawAndNotDecoded) {
+  struct Step {
+    std::uint8_t i0, i1;
+    bool decoded;
+  };
+  // "1701" is listed and carries fault byte 4 in slot 2; "010A" is not listed.
+  for (const Step& step :
+       {Step{0x01, 0x0A, false}, Step{0x17, 0x01, true}, Step{0x01, 0x0A, false}}) {
+    SCOPED_TRACE(step.i1);
+    if (session.connectionState() != "Connected to ECU") {
+      ConnectTo(step.i0, step.i1);
+    } else {  // the user connects again, to another ECU
+      session.Connect();
+      ASSERT_EQ(TickUntilSent(), kIdentify);
+      AnswerIdentity(step.i0, step.i1);
+      session.Tick();
+    }
+    ASSERT_EQ(session.connectionState(), "Connected to ECU");
+    EXPECT_EQ(session.profile().layoutLoaded, step.decoded);
+    AnswerReadsUntilBlock0(0xFF);
+    EXPECT_EQ(session.values().rawSlotValues[2], 0xFF);
+    EXPECT_EQ(session.values().faultFlags[4], step.decoded ? 0xFF : 0);
+  }
 }
 
 }  // namespace
