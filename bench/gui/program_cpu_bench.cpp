@@ -1,17 +1,25 @@
 // Processor use of the whole program while it runs connected to the simulated ECU at the
-// default sample interval: the dashboard (off-screen unless a display is chosen), its timer,
-// the ECU conversation, the decoders and the link thread, all in this process. Prints the
-// share of one core used over the measured span (default 30 s, first argument in seconds).
+// default sample interval: every window (off-screen unless a display is chosen), their
+// timers, the ECU conversation, the decoders and the link thread, all in this process. Prints
+// the share of one core used over the measured span (default 30 s, first argument in
+// seconds). With "logging" as the second argument the data logger is shown and records at
+// its fastest time base (40 ms) into a temporary folder meanwhile.
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "dashboard_form.h"
+#include "program_windows.h"
 #include "sim/simulated_device_library.h"
 
 namespace {
@@ -24,8 +32,9 @@ double CpuSeconds() {
 }
 
 void RunEventLoopFor(int milliseconds) {
-  QTimer::singleShot(milliseconds, qApp, &QCoreApplication::quit);
-  QApplication::exec();
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 }  // namespace
@@ -33,10 +42,15 @@ void RunEventLoopFor(int milliseconds) {
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+  const bool logging = argc > 2 && std::strcmp(argv[2], "logging") == 0;
   QApplication app(argc, argv);
   rizazovoz::SimulatedDeviceLibrary devices("1103");
-  // No settings file: the figures are for the defaults, whatever the working folder holds.
-  rizazovoz::TDashBoardForm form(devices, std::filesystem::path{});
+  // Settings in a folder of its own: the figures are for the defaults.
+  QTemporaryDir folder;
+  rizazovoz::ProgramWindowsSetup setup;
+  setup.settingsPath = QDir(folder.path()).filePath("bin/kelvodash.ini").toStdString();
+  rizazovoz::ProgramWindows windows(devices, setup);
+  rizazovoz::TDashBoardForm& form = windows.dashboard();
   form.show();
   form.Connect1Click();
 
@@ -50,6 +64,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   RunEventLoopFor(1000);  // let the first reading cycle settle
+  rizazovoz::TDataLoggerForm& logger = windows.dataLogger();
+  if (logging) {
+    logger.SetLogPath(folder.path());
+    logger.Present();
+    auto* timeBase = logger.findChild<QComboBox*>("GrT_Sel_T_Combo");
+    timeBase->setCurrentIndex(timeBase->findText("1"));
+    emit timeBase->activated(timeBase->currentIndex());
+    logger.findChild<QPushButton*>("DL_Start_Button")->click();
+  }
 
   const std::uint32_t ticksBefore = form.session().poller().tickCount();
   const double cpuBefore = CpuSeconds();
@@ -60,7 +83,9 @@ int main(int argc, char** argv) {
   const double elapsed = wall.nsecsElapsed() / 1e9;
 
   std::printf("platform            %s\n", qPrintable(QGuiApplication::platformName()));
-  std::printf("measured            %.1f s connected to the simulated ECU 1103\n", elapsed);
+  std::printf("measured            %.1f s connected to the simulated ECU 1103%s\n", elapsed,
+              logging ? ", logging at 40 ms" : "");
+  if (logging) std::printf("logger samples      %u\n", logger.logger().SampleCount());
   std::printf("timer ticks         %u (%.1f per s)\n",
               form.session().poller().tickCount() - ticksBefore,
               (form.session().poller().tickCount() - ticksBefore) / elapsed);
