@@ -12,6 +12,7 @@ constexpr double kWarmIdleRpm = 800.0;
 constexpr double kColdIdleExtraRpm = 250.0;
 constexpr double kWarmUpSeconds = 240.0;  // time constant of the coolant's rise
 constexpr double kRpmPerThrottlePercent = 45.0;
+constexpr double kPullAwayRpmPerPercent = 30.0;
 constexpr double kIdleMbar = 320.0;
 constexpr double kMbarPerThrottlePercent = 6.5;
 constexpr double kLitresPerRev = 1.0;  // a two-litre four-stroke
@@ -21,6 +22,14 @@ constexpr double kLeanVolts = 0.12;
 constexpr double kSteadyO2Volts = 0.45;
 constexpr double kLongTrim = 2.0 / 128.0;
 constexpr double kPi = 3.14159265358979323846;
+// Road speed per 1000 rpm in each of five gears, and the engine speed that makes the
+// driver change up.
+constexpr std::array<double, 5> kKmhPer1000Rpm{8.0, 14.0, 21.0, 28.0, 35.0};
+constexpr double kChangeUpRpm = 2800.0;
+constexpr double kChangeDownRpm = 1300.0;
+constexpr double kDrivingThrottlePercent = 2.0;  // below: the car slows down
+constexpr double kBrakingKmhPerSecond = 5.0;
+constexpr double kClutchDownKmh = 15.0;  // slower, off the throttle: the engine idles
 
 // First-order lag of value toward target with time constant tau (seconds).
 double Follow(double value, double target, double dt, double tau) {
@@ -29,7 +38,8 @@ double Follow(double value, double target, double dt, double tau) {
 
 }  // namespace
 
-EngineModel::EngineModel(EngineModelConfig config) : config_(config), random_(config.seed) {
+EngineModel::EngineModel(EngineModelConfig config)
+    : config_(config), random_(config.seed), driveRandom_(config.seed ^ 0x5eed5eedu) {
   state_.coolantC = config_.steady ? kWarmCoolantC : config_.ambientC;
   state_.engineSpeedRpm = config_.steady ? kWarmIdleRpm : kWarmIdleRpm + kColdIdleExtraRpm;
   state_.o2Volts = {kSteadyO2Volts, kSteadyO2Volts};
@@ -38,7 +48,12 @@ EngineModel::EngineModel(EngineModelConfig config) : config_(config), random_(co
   nextBlipIn_ = Uniform(5.0, 12.0);
   o2SwitchIn_ = {Uniform(0.3, 0.8), Uniform(0.3, 0.8)};
   nextFaultIn_ = Uniform(30.0, 90.0);
+  nextDriveIn_ = DriveUniform(20.0, 40.0);
   Derive();
+}
+
+double EngineModel::DriveUniform(double low, double high) {
+  return low + (high - low) * (static_cast<double>(driveRandom_()) / 4294967296.0);
 }
 
 double EngineModel::Uniform(double low, double high) {
@@ -67,6 +82,7 @@ void EngineModel::Step(double dt) {
   s.seconds += dt;
   if (!config_.steady) {
     s.coolantC = Follow(s.coolantC, kWarmCoolantC, dt, kWarmUpSeconds);
+    StepDrive(dt);
     StepThrottle(dt);
     wobblePhase_ += 2 * kPi * 0.5 * dt;
     wobbleNoise_ = Follow(wobbleNoise_, Uniform(-12.0, 12.0), dt, 0.3);
@@ -74,26 +90,78 @@ void EngineModel::Step(double dt) {
     StepFaults(dt);
   }
   const double wobble = config_.steady ? 0.0 : 8.0 * std::sin(wobblePhase_) + wobbleNoise_;
-  const double rpmTarget = IdleTarget() + wobble + kRpmPerThrottlePercent * s.throttlePercent;
+  // Free of the wheels the engine revs with the throttle; in gear the road speed sets it,
+  // with the clutch slipping a little as the car pulls away in first.
+  const double drivenRpm = DrivenRpm();
+  const double revs =
+      drivenRpm > 0 ? (gear_ == 1 ? kPullAwayRpmPerPercent : 0.0) : kRpmPerThrottlePercent;
+  const double rpmTarget = std::max(IdleTarget() + wobble + revs * s.throttlePercent, drivenRpm);
   s.engineSpeedRpm = config_.steady ? rpmTarget : Follow(s.engineSpeedRpm, rpmTarget, dt, 0.25);
-  const bool driving = s.throttlePercent > 2.0;
+  // On a drive the car reaches about 2.6 km/h per % of throttle; blips at a standstill are
+  // revs in neutral.
+  const bool pulling = driving_ && s.throttlePercent > kDrivingThrottlePercent;
   s.roadSpeedKmh = config_.steady ? 0.0
-                                  : Follow(s.roadSpeedKmh, driving ? 1.6 * s.throttlePercent : 0.0,
-                                           dt, driving ? 2.5 : 6.0);
+                                  : Follow(s.roadSpeedKmh, pulling ? 2.6 * s.throttlePercent : 0.0,
+                                           dt, pulling ? 6.0 : 8.0);
+  if (driving_ && driveLeft_ <= 0) {  // braking to a stop
+    s.roadSpeedKmh = std::max(0.0, s.roadSpeedKmh - kBrakingKmhPerSecond * dt);
+  }
   if (test_ == EngineTest::kIacCalibration) {
     s.iacAdjustPercent = Follow(s.iacAdjustPercent, 50.0, dt, 2.0);
   }
   Derive();
 }
 
+void EngineModel::StepDrive(double dt) {
+  // The actuator tests want a car at a standstill: none starts a drive, and one started
+  // during a drive ends it.
+  if (driving_ && test_ != EngineTest::kNone) driveLeft_ = 0;
+  if (!driving_) {
+    if ((nextDriveIn_ -= dt) > 0 || test_ != EngineTest::kNone || blipLeft_ > 0) return;
+    driving_ = true;
+    driveLeft_ = DriveUniform(25.0, 70.0);
+    legLeft_ = 0;
+    gear_ = 1;
+  }
+  if ((driveLeft_ -= dt) <= 0) {
+    // Slowing to a stop: off the throttle until the car stands still.
+    throttleTarget_ = 0;
+    if (state_.roadSpeedKmh < 0.5) {
+      state_.roadSpeedKmh = 0;
+      driving_ = false;
+      nextDriveIn_ = DriveUniform(40.0, 120.0);
+    }
+    return;
+  }
+  if ((legLeft_ -= dt) <= 0) {
+    legLeft_ = DriveUniform(3.0, 9.0);
+    // Mostly pulling or cruising, sometimes easing off.
+    throttleTarget_ =
+        DriveUniform(0.0, 1.0) < 0.8 ? DriveUniform(12.0, 45.0) : DriveUniform(3.0, 8.0);
+  }
+  // The driver changes gear by the engine speed the road speed makes.
+  const double rpm = state_.roadSpeedKmh / kKmhPer1000Rpm[gear_ - 1] * 1000.0;
+  if (rpm > kChangeUpRpm && gear_ < static_cast<int>(kKmhPer1000Rpm.size())) ++gear_;
+  if (rpm < kChangeDownRpm && gear_ > 1) --gear_;
+}
+
+double EngineModel::DrivenRpm() const {
+  // Off the throttle the car is slowed by the engine in gear until the clutch goes down.
+  const bool inGear =
+      state_.throttlePercent > kDrivingThrottlePercent || state_.roadSpeedKmh > kClutchDownKmh;
+  if (!driving_ || !inGear) return 0;
+  return state_.roadSpeedKmh / kKmhPer1000Rpm[gear_ - 1] * 1000.0;
+}
+
 void EngineModel::StepThrottle(double dt) {
-  // The tests want a closed throttle; blips only come while none runs.
+  // The tests want a closed throttle, and a drive has its own; blips only come at a
+  // standstill while no test runs.
   if (blipLeft_ > 0) {
     blipLeft_ -= dt;
     if (blipLeft_ <= 0) throttleTarget_ = 0;
   } else if ((nextBlipIn_ -= dt) <= 0) {
     nextBlipIn_ = Uniform(6.0, 15.0);
-    if (test_ == EngineTest::kNone) {
+    if (test_ == EngineTest::kNone && !driving_) {
       blipLeft_ = Uniform(1.0, 2.5);
       throttleTarget_ = Uniform(15.0, 50.0);
     }

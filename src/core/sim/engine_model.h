@@ -1,7 +1,8 @@
 #pragma once
 // A small running engine for the simulated ECU: idle near 800 rpm with a little wobble,
-// coolant warming from ambient to about 90 °C, throttle blips that engine and road speed
-// follow, a battery near 13.8 V, an oxygen sensor switching between lean and rich, trims
+// coolant warming from ambient to about 90 °C, throttle blips at a standstill and now and
+// then a drive (pulling away through the gears, cruising, slowing down, stopping again), a
+// battery near 13.8 V, an oxygen sensor switching between lean and rich, trims
 // near zero and now and then a fault: current for a while, then remembered as stored until
 // a reset. Pure and deterministic: the state depends only on the configuration (its seed
 // included), the time it has been advanced by and the actuator tests applied, never on the
@@ -106,6 +107,8 @@ class EngineModel {
  private:
   void Step(double dt);
   void StepThrottle(double dt);
+  void StepDrive(double dt);
+  double DrivenRpm() const;  // the engine speed the road speed and gear make; 0 when idling
   void StepOxygenSensors(double dt);
   void StepFaults(double dt);
   void RaiseFault();
@@ -113,6 +116,7 @@ class EngineModel {
   double Warmth() const;  // 0 at ambient, 1 when warm
   double IdleTarget() const;
   double Uniform(double low, double high);
+  double DriveUniform(double low, double high);
 
   EngineModelConfig config_;
   std::mt19937 random_;
@@ -121,6 +125,15 @@ class EngineModel {
 
   EngineTest test_ = EngineTest::kNone;
   double testValue_ = 0;
+
+  // Drives draw from a stream of their own, so that blips, switching and faults come as
+  // they would without them.
+  std::mt19937 driveRandom_;
+  bool driving_ = false;
+  double nextDriveIn_ = 0;  // while parked
+  double driveLeft_ = 0;    // while driving
+  double legLeft_ = 0;      // each leg of a drive holds one throttle
+  int gear_ = 1;
 
   double throttleTarget_ = 0;
   double nextBlipIn_ = 0;

@@ -16,7 +16,7 @@ using std::chrono::seconds;
 struct Watch {
   double minRpm = 1e9, maxRpm = 0, maxSpeed = 0, maxThrottle = 0;
   double minO2 = 9, maxO2 = 0, maxTrim = 0, minBattery = 99, maxBattery = 0;
-  double minIdleRpm = 1e9, maxIdleRpm = 0;  // three seconds after the throttle closed
+  double minIdleRpm = 1e9, maxIdleRpm = 0;  // standing three seconds with the throttle closed
   bool sawFault = false;
 };
 
@@ -36,7 +36,7 @@ Watch RunFor(EngineModel& model, seconds span) {
     w.maxTrim = std::max({w.maxTrim, std::fabs(s.shortTrim[0]), std::fabs(s.longTrim[0])});
     w.minBattery = std::min(w.minBattery, s.batteryVolts);
     w.maxBattery = std::max(w.maxBattery, s.batteryVolts);
-    closedFor = s.throttlePercent < 0.5 ? closedFor + 1 : 0;
+    closedFor = s.throttlePercent < 0.5 && s.roadSpeedKmh < 1 ? closedFor + 1 : 0;
     if (closedFor > 60) {
       w.minIdleRpm = std::min(w.minIdleRpm, s.engineSpeedRpm);
       w.maxIdleRpm = std::max(w.maxIdleRpm, s.engineSpeedRpm);
@@ -59,7 +59,7 @@ TEST(EngineModelTest, WarmsUpFromAmbientAndIdlesNear800WithBlipsSwitchingAndFaul
   EXPECT_GT(w.minIdleRpm, 760);
   EXPECT_LT(w.maxIdleRpm, 840);
   EXPECT_GT(w.maxIdleRpm - w.minIdleRpm, 5);  // it wobbles
-  EXPECT_GT(w.maxThrottle, 15);               // blips, and the engine and the car follow
+  EXPECT_GT(w.maxThrottle, 15);               // blips and drives, and the engine and the car follow
   EXPECT_GT(w.maxRpm, 1300);
   EXPECT_GT(w.maxSpeed, 10);
   EXPECT_LT(w.minO2, 0.2);
@@ -71,6 +71,47 @@ TEST(EngineModelTest, WarmsUpFromAmbientAndIdlesNear800WithBlipsSwitchingAndFaul
   EXPECT_NE(model.state().storedFaults[0], 0);  // remembered after it went
   model.ClearStoredFaults();
   EXPECT_EQ(model.state().storedFaults[0], 0);
+}
+
+// A drive now and then: the car pulls away, the driver changes up (the engine speed drops
+// while the road speed keeps rising), cruises, and comes to a stop at idle again.
+TEST(EngineModelTest, DrivesNowAndThenThroughTheGearsAndStopsAgain) {
+  for (const std::uint32_t seed : {1u, 2u, 3u}) {
+    EngineModel model({.seed = seed});
+    double maxSpeed = 0;
+    int changesUp = 0, stops = 0;
+    double lastRpm = model.state().engineSpeedRpm, lastSpeed = 0;
+    bool moving = false;
+    for (int i = 0; i < 10 * 60 * 20; ++i) {  // ten minutes at 50 ms
+      model.Advance(milliseconds(50));
+      const EngineState& s = model.state();
+      maxSpeed = std::max(maxSpeed, s.roadSpeedKmh);
+      if (s.roadSpeedKmh > 20 && s.roadSpeedKmh > lastSpeed && s.engineSpeedRpm < lastRpm - 150) {
+        ++changesUp;
+      }
+      if (s.roadSpeedKmh > 30) moving = true;
+      if (moving && s.roadSpeedKmh < 1) {
+        ++stops;
+        moving = false;
+      }
+      lastRpm = s.engineSpeedRpm;
+      lastSpeed = s.roadSpeedKmh;
+    }
+    EXPECT_GT(maxSpeed, 50) << seed;
+    EXPECT_GE(changesUp, 2) << seed;
+    EXPECT_GE(stops, 2) << seed;
+  }
+}
+
+TEST(EngineModelTest, AnActuatorTestBringsADriveToAStop) {
+  EngineModel model({.seed = 1});
+  while (model.state().roadSpeedKmh < 30) model.Advance(milliseconds(50));
+  model.StartTest(EngineTest::kRadiatorFan);
+  model.Advance(seconds(40));
+  EXPECT_LT(model.state().roadSpeedKmh, 0.5);
+  EXPECT_LT(model.state().throttlePercent, 0.5);
+  model.Advance(seconds(300));  // and none starts while it runs
+  EXPECT_LT(model.state().roadSpeedKmh, 0.5);
 }
 
 TEST(EngineModelTest, IsDeterministicWhateverTheStepsItIsAdvancedIn) {
