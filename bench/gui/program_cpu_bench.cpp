@@ -3,7 +3,9 @@
 // timers, the ECU conversation, the decoders and the link thread, all in this process. Prints
 // the share of one core used over the measured span (default 30 s, first argument in
 // seconds). With "logging" as the second argument the data logger is shown and records at
-// its fastest time base (40 ms) into a temporary folder meanwhile.
+// its fastest time base (40 ms) into a temporary folder meanwhile; a third argument lets it
+// record that many seconds before the measured span. In the first 100 s of a recording the
+// time labels change every 100 ms, later once a second, so a long recording costs less.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
   const bool logging = argc > 2 && std::strcmp(argv[2], "logging") == 0;
+  const int recordedBefore = logging && argc > 3 ? std::atoi(argv[3]) : 0;
   QApplication app(argc, argv);
   rizazovoz::SimulatedDeviceLibrary devices("1103");
   // Settings in a folder of its own: the figures are for the defaults.
@@ -72,6 +75,7 @@ int main(int argc, char** argv) {
     timeBase->setCurrentIndex(timeBase->findText("1"));
     emit timeBase->activated(timeBase->currentIndex());
     logger.findChild<QPushButton*>("DL_Start_Button")->click();
+    RunEventLoopFor(recordedBefore * 1000);
   }
 
   const std::uint32_t ticksBefore = form.session().poller().tickCount();
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
   std::printf("platform            %s\n", qPrintable(QGuiApplication::platformName()));
   std::printf("measured            %.1f s connected to the simulated ECU 1103%s\n", elapsed,
               logging ? ", logging at 40 ms" : "");
+  if (logging) std::printf("recorded before     %d s\n", recordedBefore);
   if (logging) std::printf("logger samples      %u\n", logger.logger().SampleCount());
   std::printf("timer ticks         %u (%.1f per s)\n",
               form.session().poller().tickCount() - ticksBefore,

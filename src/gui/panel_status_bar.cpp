@@ -11,6 +11,9 @@ PanelStatusBar::PanelStatusBar(const std::vector<Panel>& panels, QWidget* parent
     label->setFixedWidth(panels[i].width);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setIndent(2);
+    // Fixed in both directions, a new text does not make the bar lay itself out again: some
+    // panels change with every sample.
+    label->setFixedHeight(label->sizeHint().height());
     addWidget(label);
     labels_.push_back(label);
   }

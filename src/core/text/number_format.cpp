@@ -1,8 +1,10 @@
 #include "text/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,11 +18,13 @@ struct ExactDecimal {
   int exponent = 0;
 };
 
+// The formats keep at most 18 significant digits, so rounding looks at the first 19 at most.
+constexpr int kDigitsUsed = 19;
+
 // Every double is a finite binary fraction, so its decimal expansion ends: at most 767
 // significant digits. Asked for more than that, the C library prints the binary value exactly,
 // without rounding anything itself; the rounding below then works on the true value.
-ExactDecimal exactDecimal(double magnitude) {
-  if (magnitude == 0.0) return {};
+ExactDecimal allDigits(double magnitude) {
   constexpr int kFractionDigits = 770;
   char text[kFractionDigits + 16];
   std::snprintf(text, sizeof text, "%.*e", kFractionDigits, magnitude);  // "d.ddd...e±xx"
@@ -29,6 +33,52 @@ ExactDecimal exactDecimal(double magnitude) {
   exact.digits.push_back(text[0]);
   exact.digits.append(text + 2, kFractionDigits);
   exact.exponent = std::atoi(text + 2 + kFractionDigits + 1);
+  return exact;
+}
+
+// Whether a double's decimal expansion ends within `significant` digits: m × 2^-k (m odd)
+// is m × 5^k × 10^-k, whose digits are those of m × 5^k.
+bool ExpansionFits(double magnitude, int significant) {
+  int exponent = 0;
+  const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction × 2^exponent
+  auto odd = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  int power = exponent - 53;
+  const int zeros = std::countr_zero(odd);
+  odd >>= zeros;
+  power += zeros;
+  if (power >= 0) return false;  // a whole number too large for the quick ways
+  constexpr double kLog10Of5 = 0.69897000433601880479;
+  return std::log10(static_cast<double>(odd)) + -power * kLog10Of5 < significant - 1;
+}
+
+// Printing all of them is slow, and the formats run for every cell of every sample. A whole
+// number's digits are its own. Otherwise 40 decimals printed (rounded at the last) are all
+// exact when the expansion is that short (every float is), and exact in their first 20
+// whenever a later one is not zero: a carry from the rounding would have left zeros all the
+// way. Only the rest print every digit.
+ExactDecimal exactDecimal(double magnitude) {
+  if (magnitude == 0.0) return {};
+  ExactDecimal exact;
+  if (magnitude < 1e18 && magnitude == std::floor(magnitude)) {
+    char text[24];
+    const auto end =
+        std::to_chars(text, text + sizeof text, static_cast<unsigned long long>(magnitude)).ptr;
+    exact.digits.assign(text, end);
+    exact.exponent = static_cast<int>(exact.digits.size()) - 1;
+    exact.digits.resize(kDigitsUsed + 1, '0');  // rounding reads every digit it keeps
+    return exact;
+  }
+  constexpr int kFractionDigits = 40;
+  char text[kFractionDigits + 16];
+  std::snprintf(text, sizeof text, "%.*e", kFractionDigits, magnitude);
+  const char* fraction = text + 2;
+  const bool leadingExact = ExpansionFits(magnitude, kFractionDigits + 1) ||
+                            std::any_of(fraction + kDigitsUsed, fraction + kFractionDigits,
+                                        [](char digit) { return digit != '0'; });
+  if (!leadingExact) return allDigits(magnitude);
+  exact.digits.push_back(text[0]);
+  exact.digits.append(fraction, kDigitsUsed);
+  exact.exponent = std::atoi(fraction + kFractionDigits + 1);
   return exact;
 }
 

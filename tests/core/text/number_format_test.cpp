@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{0.45, 3, 1, "0.5"},                    // the double 0.45 lies just above the half
         FixedCase{1.005, 4, 2, "1.00"},                  // 1.00499999999999989...
         FixedCase{0.1, 18, 18, "0.100000000000000006"},  // 0.1000000000000000055511...
+        // Whole numbers and short expansions, written out to many decimals.
+        FixedCase{904937.0, 17, 15, "904937.000000000000000"},
+        FixedCase{13.75, 18, 18, "13.750000000000000000"},
         // Float readings as the live values pass them.
         FixedCase{double{0.4f}, 3, 1, "0.4"}, FixedCase{double{-79.6f}, 3, 1, "-79.6"},
         FixedCase{double{-160.0f}, 3, 1, "-160.0"}, FixedCase{double{14.2f}, 3, 1, "14.2"},
