@@ -73,8 +73,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "RizazOvoz maintainers <maintainers@users.noreply.c-seed-e645cff0.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
   "watch and exercise an engine control unit through the RUZ Interface")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "RizazOvoz talks to a car's engine control unit (ECU) through the RUZ Interface, an FTDI USB serial cable: a dashboard of live gauges, a data viewer, a data logger that writes CSV files, fault codes, switch states and actuator tests.\n.\nThe package also holds rizazovoz-log, the logger without a screen, and rizazovoz-ecusim, a simulated ECU for training and bench tests. Its udev rule lets the user at the seat open the cable without joining a group.")
+# The extended description, in lines of at most 80 characters.
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "RizazOvoz talks to a car's engine control unit (ECU) through the RUZ Interface,"
+  "an FTDI USB serial cable: a dashboard of live gauges, a data viewer, a data"
+  "logger that writes CSV files, fault codes, switch states and actuator tests."
+  "."
+  "The package also holds rizazovoz-log, the logger without a screen, and"
+  "rizazovoz-ecusim, a simulated ECU for training and bench tests. Its udev rule"
+  "lets the user at the seat open the cable without joining a group.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
