@@ -20,6 +20,7 @@ if [ -z "$root" ]; then
   made=1
 fi
 cleanup() {
+  umount "$root/sys" 2>/dev/null || true
   umount "$root/proc" 2>/dev/null || true
   if [ $made -eq 1 ]; then rm -rf --one-file-system "$root"; fi
 }
@@ -45,6 +46,16 @@ in_root rizazovoz-log --simulate --duration 3 --out -
 in_root timeout --preserve-status 3 rizazovoz --data-folder --simulate -platform offscreen
 in_root test -f /root/.local/share/rizazovoz/bin/kelvodash.ini
 echo "settings written in /root/.local/share/rizazovoz/bin"
+echo "== the udev rule as Debian 12's udev reads it"
+in_root apt-get install -y -q --no-install-recommends udev >/dev/null
+mount -t sysfs -o ro sysfs "$root/sys"
+udev=$(in_root udevadm test --action=add /sys/class/tty/tty 2>&1 || true)
+umount "$root/sys"
+if ! grep "Reading rules file: .*/70-rizazovoz.rules" <<<"$udev" ||
+   grep "70-rizazovoz.rules:" <<<"$udev"; then
+  echo "udev does not read the rule, or finds fault with it" >&2
+  exit 1
+fi
 echo "== apt remove rizazovoz"
 in_root apt-get remove -y -q rizazovoz
 in_root apt-get purge -y -q rizazovoz
