@@ -37,6 +37,9 @@ echo "== threaded tests under ThreadSanitizer"
 TSAN_OPTIONS=halt_on_error=1 ctest --no-label-summary --test-dir build-tsan --output-on-failure -L threads || failed=1
 echo "== every test"
 ctest --no-label-summary --test-dir build --output-on-failure -j "$jobs" || failed=1
+echo "== the menu entry and the AppStream data"
+desktop-file-validate build/packaging/rizazovoz.desktop || failed=1
+appstreamcli validate --no-net packaging/org.rizazovoz.rizazovoz.metainfo.xml || failed=1
 
 # libFuzzer comes with clang: each fuzz target for 20 s from the checked-in corpus. A crash, a
 # leak, a sanitizer report or a slow input fails, with the input left in build-fuzz/artifacts.

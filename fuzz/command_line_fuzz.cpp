@@ -35,13 +35,14 @@ std::vector<std::string> SplitAtNul(const std::uint8_t* data, std::size_t size) 
 
 bool SameOptions(const StartupOptions& a, const StartupOptions& b) {
   return a.simulate == b.simulate && a.simulatedIdentity == b.simulatedIdentity &&
-         a.portPath == b.portPath && a.connect == b.connect && a.help == b.help &&
-         a.version == b.version;
+         a.portPath == b.portPath && a.connect == b.connect && a.dataFolder == b.dataFolder &&
+         a.help == b.help && a.version == b.version;
 }
 
 bool SameOptions(const ecusim::Options& a, const ecusim::Options& b) {
   return a.identity == b.identity && a.baudRate == b.baudRate && a.device == b.device &&
-         a.lineEchoes == b.lineEchoes && a.seed == b.seed && a.help == b.help;
+         a.lineEchoes == b.lineEchoes && a.seed == b.seed && a.help == b.help &&
+         a.version == b.version;
 }
 
 void CheckStartupOptions(const std::vector<std::string>& arguments) {
@@ -59,6 +60,7 @@ void CheckStartupOptions(const std::vector<std::string>& arguments) {
   // One argument, so that a path that starts with "-" still reads as the path.
   if (!options.portPath.empty()) again.push_back("--port=" + options.portPath);
   if (options.connect) again.push_back("--connect");
+  if (options.dataFolder) again.push_back("--data-folder");
   if (options.help) again.push_back("--help");
   if (options.version) again.push_back("--version");
   const StartupParse reread = ParseStartupOptions(again);
@@ -95,6 +97,7 @@ void CheckEcusimOptions(const std::vector<std::string>& arguments) {
   }
   if (options->lineEchoes) again.push_back("--line-echoes");
   if (options->help) again.push_back("--help");
+  if (options->version) again.push_back("--version");
   std::string rereadError;
   const std::optional<ecusim::Options> reread = ecusim::ParseOptions(again, rereadError);
   FUZZ_CHECK(reread.has_value() && rereadError.empty());

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs the program's menu entry and icon for the current user.
+# Installs a menu entry and icon, for the current user, for a program built here rather than
+# installed from the package (which brings its own entry).
 #
-# The program keeps its settings in paths relative to its working directory ("bin//..."),
-# so the entry starts it in a folder of its own, $XDG_DATA_HOME/rizazovoz (by default
-# ~/.local/share/rizazovoz), never in the home folder. Desktop entries do not expand ~ or
-# $HOME, so the entry is written here with that folder spelled out in its Path= line.
+# The entry passes --data-folder: the program then works in a folder of its own,
+# $XDG_DATA_HOME/rizazovoz (by default ~/.local/share/rizazovoz), since it keeps its settings
+# in paths relative to its working directory ("bin/...").
 #
 #   packaging/install-desktop-entry.sh [PROGRAM]   (default: build/src/app/rizazovoz)
 set -euo pipefail
@@ -14,13 +14,12 @@ program="${1:-$here/../build/src/app/rizazovoz}"
 program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}"
-workdir="$data/rizazovoz"
-mkdir -p "$workdir/bin" "$data/applications" "$data/icons/hicolor/256x256/apps"
+mkdir -p "$data/applications" "$data/icons/hicolor/256x256/apps"
 
 install -m 644 "$here/../src/gui/resources/icon.png" "$data/icons/hicolor/256x256/apps/rizazovoz.png"
 entry="$data/applications/rizazovoz.desktop"
 # Exec= takes a quoted path; sed's separator is a character no path here contains.
-sed -e "s|@PROGRAM@|\"$program\"|" -e "s|@WORKDIR@|$workdir|" "$here/rizazovoz.desktop.in" >"$entry"
+sed -e "s|@PROGRAM@|\"$program\"|" "$here/rizazovoz.desktop.in" >"$entry"
 chmod 644 "$entry"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
-echo "Installed $entry (working directory $workdir)"
+echo "Installed $entry"

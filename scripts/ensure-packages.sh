@@ -33,5 +33,6 @@ RIZAZOVOZ_BUILD_PACKAGES=(
   qt6-base-dev libsimpleini-dev libcli11-dev fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
+  desktop-file-utils appstream
 )
 RIZAZOVOZ_DISPLAY_PACKAGES=(xvfb xauth)

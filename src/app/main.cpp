@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,6 +14,8 @@
 #include "program_images.h"
 #include "program_windows.h"
 #include "quit_signals.h"
+#include "rizazovoz_version.h"
+#include "settings/data_folder.h"
 #include "settings/user_manual.h"
 #include "startup_options.h"
 
@@ -50,7 +53,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (parse.options.version) {
-    std::puts("RizazOvoz DashBoard v1.4");
+    std::printf("RizazOvoz DashBoard v%s\n", rizazovoz::kVersion);
     return 0;
   }
 
@@ -60,6 +63,20 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(rizazovoz::ProgramIcon());
   // The dashboard may be hidden behind the data viewer; closing it ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+
+  // From the menu: the settings' relative paths are taken from the user's data folder, not
+  // from the folder the desktop happened to start the program in.
+  if (parse.options.dataFolder) {
+    const auto folder =
+        rizazovoz::UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const std::string error = folder ? rizazovoz::EnterDataFolder(*folder)
+                                     : "no data folder: neither XDG_DATA_HOME nor HOME names one";
+    if (!error.empty()) {
+      std::fprintf(stderr, "rizazovoz: %s\n", error.c_str());
+      QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(error));
+      return 1;
+    }
+  }
 
   try {
     std::unique_ptr<rizazovoz::DeviceLibrary> devices = rizazovoz::MakeDeviceLibrary(parse.options);

@@ -78,6 +78,7 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
         return p.empty() ? std::string("--port needs the path of a serial port") : std::string();
       });
   app.add_flag("--connect", o.connect);
+  app.add_flag("--data-folder", o.dataFolder);
   app.add_flag("-h,--help", o.help);
   app.add_flag("--version", o.version);
   portOption->excludes(simulateOption);
@@ -93,12 +94,14 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string StartupUsage() {
-  return "Usage: rizazovoz [--simulate[=IDENTITY]] [--port PATH] [--connect] [--help] "
-         "[--version]\n"
+  return "Usage: rizazovoz [--simulate[=IDENTITY]] [--port PATH] [--connect] [--data-folder]\n"
+         "                 [--help] [--version]\n"
          "  --simulate[=IDENTITY]  a simulated interface and ECU (identity 1103 by default)\n"
          "                         in place of the USB serial ports\n"
          "  --port PATH            list the serial port PATH as the interface\n"
          "  --connect              connect to the ECU at start-up\n"
+         "  --data-folder          work in $XDG_DATA_HOME/rizazovoz (~/.local/share/rizazovoz),\n"
+         "                         made on first use, instead of the current folder\n"
          "  --help                 show this text\n"
          "  --version              show the program's version\n";
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The program's command line:
-//   rizazovoz [--simulate[=IDENTITY]] [--port PATH] [--connect] [--help] [--version]
+//   rizazovoz [--simulate[=IDENTITY]] [--port PATH] [--connect] [--data-folder] [--help]
+//             [--version]
 // --simulate puts a simulated interface and ECU in place of the USB ports, --port lists one
-// serial port as the interface, --connect issues the connect command at start-up.
+// serial port as the interface, --connect issues the connect command at start-up,
+// --data-folder (given by the menu entry) makes the program work in the user's data folder.
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ struct StartupOptions {
   std::string simulatedIdentity = "1103";  // four upper-case hexadecimal digits
   std::string portPath;                    // empty: the USB serial ports only
   bool connect = false;
+  bool dataFolder = false;
   bool help = false;
   bool version = false;
 };

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "program_images.h"
+#include "rizazovoz_version.h"
 #include "text/decimal_separator.h"
 
 namespace rizazovoz {
@@ -15,7 +16,7 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
                                QWidget* parent)
     : QMainWindow(parent), settingsPath_(std::move(settingsPath)) {
   setObjectName(QStringLiteral("DashBoardForm"));
-  setWindowTitle(QStringLiteral("RizazOvoz DashBoard v1.4"));
+  setWindowTitle(QStringLiteral("RizazOvoz DashBoard v") + QString::fromLatin1(kVersion));
   setWindowIcon(ProgramIcon());
 
   auto* area = new QWidget(this);

@@ -6,6 +6,7 @@
 
 #include "font_cells.h"
 #include "program_images.h"
+#include "rizazovoz_version.h"
 
 namespace rizazovoz {
 namespace {
@@ -40,7 +41,7 @@ THelpForm::THelpForm(std::optional<std::filesystem::path> manual, QWidget* paren
   addText(this, "Label1", QStringLiteral("The Help file for RizazOvoz can be located "), 16, 144,
           19, "white");
   addText(this, "Label2", QStringLiteral("in the folder 'RizazOvoz/help'"), 16, 168, 19, "white");
-  addText(this, "VersionLabel", QStringLiteral("RizazOvoz v1.4"), 120, 200, 16, "red");
+  addText(this, "VersionLabel", QStringLiteral("RizazOvoz v") + QString::fromLatin1(kVersion), 120, 200, 16, "red");
 
   auto* open = new QPushButton(QStringLiteral("&Open Manual"), this);
   open->setObjectName(QStringLiteral("OpenManualBtn"));

@@ -11,6 +11,7 @@ TEST(StartupOptions, NoOptionMeansTheUsbPortsAndNoConnect) {
   EXPECT_FALSE(parse.options.simulate);
   EXPECT_TRUE(parse.options.portPath.empty());
   EXPECT_FALSE(parse.options.connect);
+  EXPECT_FALSE(parse.options.dataFolder);  // the current folder, as from a terminal
 }
 
 TEST(StartupOptions, AcceptedCommandLines) {
@@ -43,6 +44,7 @@ TEST(StartupOptions, AcceptedCommandLines) {
   EXPECT_TRUE(withToolkit.options.connect);
   EXPECT_TRUE(ParseStartupOptions({"--help"}).options.help);
   EXPECT_TRUE(ParseStartupOptions({"--version"}).options.version);
+  EXPECT_TRUE(ParseStartupOptions({"--data-folder", "--simulate"}).options.dataFolder);
 }
 
 TEST(StartupOptions, RefusedCommandLines) {

@@ -14,6 +14,7 @@ struct Options {
   bool lineEchoes = false;  // a real shared line echoes: do not echo, ignore our own answers
   std::uint32_t seed = 1;
   bool help = false;
+  bool version = false;
 };
 
 // Nothing, with the reason in error, for a command line that cannot be used.

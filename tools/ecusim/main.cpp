@@ -15,6 +15,7 @@
 
 #include "ecusim_options.h"
 #include "fd_ecu_bridge.h"
+#include "rizazovoz_version.h"
 #include "sim/clock.h"
 #include "sim/simulated_ecu.h"
 #include "transport/serial_line.h"
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(rizazovoz::ecusim::kUsage, stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("ecusim %s\n", rizazovoz::kVersion);
     return 0;
   }
   const int stopFd = StopSignalFd();

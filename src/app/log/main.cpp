@@ -22,6 +22,7 @@
 #include "logger/time_base.h"
 #include "program_devices.h"
 #include "protocol/ecu_session.h"
+#include "rizazovoz_version.h"
 #include "transport/d2xx_thread.h"
 
 namespace {
@@ -73,7 +74,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (o.version) {
-    std::puts("rizazovoz-log 1.4");
+    std::printf("rizazovoz-log %s\n", rizazovoz::kVersion);
     return 0;
   }
   std::int32_t intervalMs = 0;

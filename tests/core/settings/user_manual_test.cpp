@@ -9,16 +9,16 @@
 namespace rizazovoz {
 namespace {
 
-TEST(UserManual, FoundBesideTheProgramFirstThenInTheShareFolder) {
+TEST(UserManual, FoundBesideTheProgramFirstThenInTheDocumentationFolder) {
   TempFolder root;
   const std::filesystem::path bin = root.path() / "bin";
-  const std::filesystem::path shared = root.path() / "share/rizazovoz/help";
+  const std::filesystem::path shared = root.path() / "share/doc/rizazovoz/help";
   std::filesystem::create_directories(bin);
   EXPECT_EQ(FindUserManual(bin), std::nullopt);
 
   std::filesystem::create_directories(shared);
   std::ofstream(shared / "index.html") << "<html></html>";
-  EXPECT_EQ(FindUserManual(bin), (root.path() / "share/rizazovoz/help/index.html"));
+  EXPECT_EQ(FindUserManual(bin), (root.path() / "share/doc/rizazovoz/help/index.html"));
 
   std::filesystem::create_directories(bin / "help");
   std::ofstream(bin / "help/index.html") << "<html></html>";

@@ -25,6 +25,10 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   EXPECT_EQ(defaults->identity, "1103");
   EXPECT_EQ(defaults->baudRate, 15625u);
   EXPECT_TRUE(defaults->device.empty());  // a pseudo-terminal
+  EXPECT_FALSE(defaults->help);
+  EXPECT_FALSE(defaults->version);
+  EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
+  EXPECT_TRUE(ParseOptions({"--version"}, error)->version);
 }
 
 TEST(EcusimOptions, RefusedCommandLinesSayWhy) {
