@@ -1,8 +1,10 @@
 #pragma once
 // The program's command line:
-//   rizazovoz [--simulate[=IDENTITY]] [--port PATH] [--connect] [--help] [--version]
+//   rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE] [--capture FILE]
+//             [--connect] [--help] [--version]
 // --simulate puts a simulated interface and ECU in place of the USB ports, --port lists one
-// serial port as the interface, --connect issues the connect command at start-up.
+// serial port as the interface, --replay puts a recorded ECU there; --capture records every
+// byte on the line into a file; --connect issues the connect command at start-up.
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@ struct StartupOptions {
   bool simulate = false;
   std::string simulatedIdentity = "1103";  // four upper-case hexadecimal digits
   std::string portPath;                    // empty: the USB serial ports only
+  std::string capturePath;                 // empty: no capture
+  std::string replayPath;                  // empty: a live interface
   bool connect = false;
   bool help = false;
   bool version = false;

@@ -50,14 +50,24 @@ CaptureWriter::CaptureWriter(int fd, std::string path, Clock::time_point start,
       start_(start),
       thread_(&CaptureWriter::Run, this) {}
 
-CaptureWriter::~CaptureWriter() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+CaptureWriter::~CaptureWriter() { Close(); }
+
+std::string CaptureWriter::Close() {
+  if (!closed_) {
+    closed_ = true;
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (::close(fd_) != 0) {
+      std::lock_guard lock(mutex_);
+      if (error_.empty())
+        error_ = "cannot write the capture file " + path_ + ": " + std::strerror(errno);
+    }
   }
-  wake_.notify_all();
-  thread_.join();
-  ::close(fd_);
+  return error();
 }
 
 void CaptureWriter::Record(LineDirection direction, std::span<const std::uint8_t> bytes,
@@ -66,6 +76,7 @@ void CaptureWriter::Record(LineDirection direction, std::span<const std::uint8_t
   bool wakeWriter = false;
   {
     std::lock_guard lock(mutex_);
+    if (stop_) return;
     while (!bytes.empty()) {
       const auto part = bytes.first(std::min(bytes.size(), kMaxRecordBytes));
       bytes = bytes.subspan(part.size());

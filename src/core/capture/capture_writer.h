@@ -25,7 +25,7 @@ class CaptureWriter {
   static std::unique_ptr<CaptureWriter> Create(
       const std::string& path, std::int64_t startUnixMicros, Clock::time_point start,
       std::string& error, std::chrono::milliseconds flushEvery = std::chrono::milliseconds(500));
-  // Writes what is left and closes the file.
+  // Closes the file if Close was not called.
   ~CaptureWriter();
   CaptureWriter(const CaptureWriter&) = delete;
   CaptureWriter& operator=(const CaptureWriter&) = delete;
@@ -34,6 +34,9 @@ class CaptureWriter {
   void Record(LineDirection direction, std::span<const std::uint8_t> bytes, Clock::time_point at);
   // The first write failure, empty while all is well.
   std::string error() const;
+  // Writes what is left, closes the file and gives the first write failure. Records made
+  // after it are dropped. Called by the owner, once or not at all.
+  std::string Close();
 
  private:
   CaptureWriter(int fd, std::string path, Clock::time_point start,
@@ -52,6 +55,7 @@ class CaptureWriter {
   std::chrono::microseconds lastRecord_{0};      // since start
   const Clock::time_point start_;
   bool stop_ = false;
+  bool closed_ = false;  // the owner's alone
   std::string error_;
 
   std::thread thread_;  // last: starts once everything above is set up

@@ -17,7 +17,9 @@ class CapturingDeviceLibrary final : public DeviceLibrary {
   CapturingDeviceLibrary(std::unique_ptr<DeviceLibrary> inner,
                          std::unique_ptr<CaptureWriter> writer, const Clock& clock);
 
-  const CaptureWriter& writer() const { return *writer_; }
+  // Writes the rest of the capture and closes it; the first write failure, if any. The
+  // line is no longer recorded.
+  std::string FinishCapture() { return writer_->Close(); }
 
   DeviceStatus CreateDeviceInfoList(std::uint32_t& count) override;
   DeviceStatus GetDeviceDescription(std::uint32_t index, DeviceDescription& description) override;
