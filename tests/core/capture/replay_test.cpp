@@ -11,6 +11,7 @@
 #include "capture/capture_reader.h"
 #include "capture/replay_answers.h"
 #include "capture/replay_device_library.h"
+#include "capture/replay_time_text.h"
 #include "capture/replay_timeline.h"
 #include "protocol/ecu_frame.h"
 #include "sim/clock.h"
@@ -125,6 +126,17 @@ TEST(ReplayTimeline, PlaysPausesSeeksAndStopsAtTheEnd) {
   for (const auto& [asked, kept] : {std::pair{100.0, 16.0}, {0.0, 0.25}, {0.5, 0.5}}) {
     timeline.SetSpeed(asked);
     EXPECT_EQ(timeline.speed(), kept);
+  }
+}
+
+TEST(ReplayTimeText, MinutesOrHoursWithTenthsCut) {
+  for (const auto& [micros, text] : {std::pair<std::int64_t, const char*>{0, "0:00.0"},
+                                     {-5, "0:00.0"},
+                                     {99'999, "0:00.0"},
+                                     {62'350'000, "1:02.3"},
+                                     {3'599'999'999, "59:59.9"},
+                                     {3'723'400'000, "1:02:03.4"}}) {
+    EXPECT_EQ(ReplayTimeText(micros), text);
   }
 }
 
