@@ -1,5 +1,5 @@
 // The capture reader under arbitrary files, and the replay's index built from what it reads.
-// The whole input is the file.
+// The input is read twice: as the whole file, and as the records of one intact chunk.
 //
 // Checked: a refused file keeps nothing; a read one has records in time order, each of 1 to
 // 4096 bytes inside the byte store, of a known direction; written out again, it reads back
@@ -50,16 +50,12 @@ bool SameRecords(const Capture& a, const Capture& b) {
   return true;
 }
 
-}  // namespace
-}  // namespace rizazovoz::fuzz
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace rizazovoz;
-  const CaptureRead read = ParseCapture(std::span(data, size));
+void Check(std::span<const std::uint8_t> file) {
+  const CaptureRead read = ParseCapture(file);
   const Capture& capture = read.capture;
   if (!read.error.empty()) {
     FUZZ_CHECK(capture.records.empty() && capture.bytes.empty() && read.warning.empty());
-    return 0;
+    return;
   }
   std::int64_t previous = 0;
   std::size_t stored = 0;
@@ -86,6 +82,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       answers.ValueAt(static_cast<std::uint8_t>(address), at);
     }
     if (answers.IdentityAt(at)) FUZZ_CHECK(answers.IdentityAt(-1).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace rizazovoz::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace rizazovoz;
+  const std::span<const std::uint8_t> input(data, size);
+  fuzz::Check(input);
+  // The same bytes as the records of a chunk whose checksum holds, so that the record reader
+  // and the replay's index see inputs that random bytes would rarely get past the checksum.
+  if (size >= 1 && size <= kMaxChunkPayload) {
+    std::vector<std::uint8_t> file;
+    AppendCaptureHeader(file, 0);
+    AppendChunk(file, input);
+    fuzz::Check(file);
   }
   return 0;
 }
