@@ -19,8 +19,6 @@ using namespace std::chrono_literals;
 
 class ReplayPlayer : public ::testing::Test {
  protected:
-  void SetUp() override { guitest::TestApplication(); }
-
   template <typename T>
   T* Find(const char* name) {
     T* widget = form_.findChild<T*>(QString::fromLatin1(name));
@@ -28,6 +26,7 @@ class ReplayPlayer : public ::testing::Test {
     return widget;
   }
 
+  QApplication& app_ = guitest::TestApplication();  // before any widget
   ManualClock clock_;
   ReplayTimeline timeline_{clock_, 90'000'000};  // a minute and a half
   TReplayPlayerForm form_{timeline_, 0, "damaged after 90.0 s"};
