@@ -100,6 +100,7 @@ std::string LogUsage() {
          "  --speed N|max          with --replay: N times real time (0.25 to 16, default 1),\n"
          "                         or max: as fast as it goes, the same file on every run\n"
          "  --capture FILE         record every byte on the line, with its time, into FILE\n"
+         "                         (a new file: an existing one is never replaced)\n"
          "  --baud N               line speed, 15625 (default) or 7812\n"
          "  --sample-ms N          how often the ECU is asked, 50 to 60000 ms (default 100)\n"
          "  --channels A,B,...     the logger's channel names (default RPM,MAP,CTS,IAT)\n"

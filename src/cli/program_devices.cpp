@@ -1,8 +1,6 @@
 #include "program_devices.h"
 
 #include <chrono>
-#include <filesystem>
-#include <system_error>
 
 #include "capture/capture_reader.h"
 #include "capture/capturing_device_library.h"
@@ -11,11 +9,6 @@
 
 namespace rizazovoz {
 namespace {
-
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code error;
-  return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
-}
 
 std::int64_t UnixMicrosNow() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -37,10 +30,6 @@ std::unique_ptr<DeviceLibrary> MakeDeviceLibrary(const StartupOptions& options) 
 ProgramDevices MakeProgramDevices(const StartupOptions& options, const Clock& clock) {
   ProgramDevices devices;
   if (!options.replayPath.empty()) {
-    if (!options.capturePath.empty() && SameFile(options.capturePath, options.replayPath)) {
-      devices.error = "--capture would overwrite the capture being replayed: name another file";
-      return devices;
-    }
     CaptureRead read = ReadCaptureFile(options.replayPath);
     if (!read.error.empty()) {
       devices.error = read.error;

@@ -102,6 +102,7 @@ std::string StartupUsage() {
          "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
          "                         the capture FILE, with a player to pause and seek it\n"
          "  --capture FILE         record every byte on the line, with its time, into FILE\n"
+         "                         (a new file: an existing one is never replaced)\n"
          "  --connect              connect to the ECU at start-up\n"
          "  --help                 show this text\n"
          "  --version              show the program's version\n";

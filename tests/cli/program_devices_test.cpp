@@ -74,7 +74,7 @@ TEST_F(ProgramDevicesTest, FilesThatCannotServeAreRefusedWithAReason) {
   const Case cases[] = {
       {(folder_ / "missing.rzcap").string(), "", "cannot open"},
       {WriteCapture("silent.rzcap", false), "", "holds no answer from an ECU"},
-      {good, (folder_ / "." / "good.rzcap").string(), "would overwrite the capture"},
+      {good, (folder_ / "." / "good.rzcap").string(), "exists: a capture never replaces"},
       {good, (folder_ / "no" / "such.rzcap").string(), "cannot create the capture file"},
   };
   for (const Case& c : cases) {

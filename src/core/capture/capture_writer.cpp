@@ -27,7 +27,12 @@ std::unique_ptr<CaptureWriter> CaptureWriter::Create(const std::string& path,
                                                      std::int64_t startUnixMicros,
                                                      Clock::time_point start, std::string& error,
                                                      std::chrono::milliseconds flushEvery) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Never over an existing file: it may be the only copy of an earlier drive.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    error = path + " exists: a capture never replaces a file, name another";
+    return nullptr;
+  }
   if (fd < 0) {
     error = "cannot create the capture file " + path + ": " + std::strerror(errno);
     return nullptr;

@@ -20,8 +20,8 @@ namespace rizazovoz {
 
 class CaptureWriter {
  public:
-  // Creates (or replaces) the file and writes its header; nothing and an error text for the
-  // user when the file cannot be made. `start` is the moment record times count from.
+  // Creates the file and writes its header; nothing and an error text for the user when the
+  // file cannot be made or already exists. `start` is the moment record times count from.
   static std::unique_ptr<CaptureWriter> Create(
       const std::string& path, std::int64_t startUnixMicros, Clock::time_point start,
       std::string& error, std::chrono::milliseconds flushEvery = std::chrono::milliseconds(500));

@@ -205,5 +205,18 @@ TEST_F(CaptureWriterTest, AFileThatCannotBeMadeIsAnError) {
   EXPECT_THAT(error, HasSubstr("cannot create the capture file"));
 }
 
+// An earlier drive's capture under the same name stays as it was.
+TEST_F(CaptureWriterTest, NeverReplacesAFile) {
+  const std::string path = (folder_ / "drive.rzcap").string();
+  std::ofstream(path) << "last week's drive";
+  std::string error;
+  EXPECT_FALSE(CaptureWriter::Create(path, 0, start_, error));
+  EXPECT_THAT(error, HasSubstr("drive.rzcap exists: a capture never replaces a file"));
+  std::ifstream in(path);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "last week's drive");
+}
+
 }  // namespace
 }  // namespace rizazovoz
