@@ -2,6 +2,7 @@
 // the same file on every run, every value one that the captured answers decode to, and a
 // capture cut short replayed up to its cut.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture/capture_reader.h"
@@ -177,6 +179,22 @@ TEST_F(CaptureReplay, ACapturedSessionReplaysToTheSameFileOfRecordedValues) {
   EXPECT_EQ(first.substr(0, cut.size()), cut);
   EXPECT_NE(FileText(folder_ / "cut.csv.err").find("damaged or cut short after"),
             std::string::npos);
+}
+
+// Killed outright, the logger leaves a capture that reads back whole up to its last second.
+TEST_F(CaptureReplay, ACaptureSurvivesACrashUpToItsLastSecond) {
+  const pid_t pid = StartLogger({"--simulate", "--capture", "crash.rzcap", "--sample-ms", "50",
+                                 "--out", "/dev/null", "--quiet"},
+                                folder_);
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  kill(pid, SIGKILL);
+  ASSERT_EQ(ExitStatus(pid), 128 + SIGKILL);
+  const CaptureRead read = ReadCaptureFile((folder_ / "crash.rzcap").string());
+  ASSERT_EQ(read.error, "");
+  EXPECT_GE(read.capture.durationMicros(), 2'000'000);
+  ASSERT_EQ(Replay("crash.rzcap", "crash.csv"), 0);
+  EXPECT_GT(CsvLines(folder_ / "crash.csv").size(), 3u + 10u);
 }
 
 TEST_F(CaptureReplay, AFileThatIsNoCaptureIsRefusedWithItsReason) {
