@@ -20,7 +20,7 @@
 //   varint: unsigned LEB128, 7 bits a byte, least significant first, at most 9 bytes.
 //
 // A chunk is whole or absent: after a crash, or power loss after the last flush, the file
-// reads back up to its last complete chunk. One hour of polling every 50 ms takes about 4 MB.
+// reads back up to its last complete chunk. An hour of polling every 50 ms takes about 3.3 MB.
 #include <cstddef>
 #include <cstdint>
 #include <span>

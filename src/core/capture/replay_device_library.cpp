@@ -125,7 +125,7 @@ DeviceStatus ReplayDeviceLibrary::WaitForBytes(DeviceHandle handle,
                                                std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   deliveredSinceLastCall_ = false;
-  const bool woken = bytesOrInterrupt_.wait_for(lock, timeout, [&] {
+  bytesOrInterrupt_.wait_for(lock, timeout, [&] {
     return Check(handle) != DeviceStatus::kOk || !output_.empty() || interruptPending_;
   });
   if (const DeviceStatus status = Check(handle); status != DeviceStatus::kOk) return status;
@@ -134,7 +134,7 @@ DeviceStatus ReplayDeviceLibrary::WaitForBytes(DeviceHandle handle,
     interruptPending_ = false;
     return DeviceStatus::kInterrupted;
   }
-  return woken ? DeviceStatus::kOk : DeviceStatus::kTimeout;
+  return DeviceStatus::kTimeout;
 }
 
 void ReplayDeviceLibrary::InterruptWait() {
