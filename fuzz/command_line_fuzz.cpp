@@ -35,7 +35,8 @@ std::vector<std::string> SplitAtNul(const std::uint8_t* data, std::size_t size) 
 
 bool SameOptions(const StartupOptions& a, const StartupOptions& b) {
   return a.simulate == b.simulate && a.simulatedIdentity == b.simulatedIdentity &&
-         a.portPath == b.portPath && a.connect == b.connect && a.dataFolder == b.dataFolder &&
+         a.portPath == b.portPath && a.capturePath == b.capturePath &&
+         a.replayPath == b.replayPath && a.connect == b.connect && a.dataFolder == b.dataFolder &&
          a.help == b.help && a.version == b.version;
 }
 
@@ -50,6 +51,7 @@ void CheckStartupOptions(const std::vector<std::string>& arguments) {
   if (!parse.error.empty()) return;
   const StartupOptions& options = parse.options;
   FUZZ_CHECK(!(options.simulate && !options.portPath.empty()));
+  FUZZ_CHECK(options.replayPath.empty() || (!options.simulate && options.portPath.empty()));
   FUZZ_CHECK(options.simulatedIdentity.size() == 4);
   for (const char ch : options.simulatedIdentity) {
     FUZZ_CHECK((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'));
@@ -59,6 +61,8 @@ void CheckStartupOptions(const std::vector<std::string>& arguments) {
   if (options.simulate) again.push_back("--simulate=" + options.simulatedIdentity);
   // One argument, so that a path that starts with "-" still reads as the path.
   if (!options.portPath.empty()) again.push_back("--port=" + options.portPath);
+  if (!options.replayPath.empty()) again.push_back("--replay=" + options.replayPath);
+  if (!options.capturePath.empty()) again.push_back("--capture=" + options.capturePath);
   if (options.connect) again.push_back("--connect");
   if (options.dataFolder) again.push_back("--data-folder");
   if (options.help) again.push_back("--help");
@@ -76,6 +80,11 @@ void CheckLogOptions(const std::vector<std::string>& arguments) {
   FUZZ_CHECK(!options.channels.empty());
   FUZZ_CHECK(options.sampleMs >= 50);
   FUZZ_CHECK(!options.intervalMs || *options.intervalMs >= 1);
+  FUZZ_CHECK(options.speedUnits == "MPH" || options.speedUnits == "KPH");
+  // A replay's pace only with a replay, and within the player's range.
+  FUZZ_CHECK(options.replaySpeed >= 0.25 && options.replaySpeed <= 16);
+  FUZZ_CHECK(!options.link.replayPath.empty() ||
+             (!options.replayAtMax && options.replaySpeed == 1));
 }
 
 void CheckEcusimOptions(const std::vector<std::string>& arguments) {

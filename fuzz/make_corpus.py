@@ -9,6 +9,7 @@ Files named found_* came out of fuzzing runs; this script leaves them alone.
 import math
 import pathlib
 import struct
+import zlib
 
 CORPUS = pathlib.Path(__file__).resolve().parent / "corpus"
 
@@ -174,13 +175,48 @@ def command_line_seeds():
         "two_interfaces": args("--simulate", "--port", "/dev/pts/1"),
         "help_version_short": args("--help", "--version", "-h"),
         "zero_baud_and_missing_value": args("--baud", "0", "--port"),
+        "replay_and_capture": args("--replay", "drive.rzcap", "--capture=again.rzcap"),
+    }
+
+
+def varint(value):
+    out = bytearray()
+    while value >= 0x80:
+        out.append((value & 0x7F) | 0x80)
+        value >>= 7
+    return bytes(out + bytes([value]))
+
+
+def capture_file(chunks, version=1, start=1_765_000_000_000_000):
+    """A capture file (src/core/capture/capture_format.h): chunks of (direction, micros, bytes)."""
+    data = b"RZCAP\r\n\x1a" + struct.pack("<HHqI", version, 24, start, 0)
+    for records in chunks:
+        payload = b"".join(bytes([d]) + varint(t) + varint(len(b)) + b for d, t, b in records)
+        data += struct.pack("<II", len(payload), zlib.crc32(payload)) + payload
+    return data
+
+
+def capture_reader_seeds():
+    identify, read = frame(0x10), frame(0x13, range(8))
+    session = [[(1, 1000, identify), (2, 150, identify), (2, 9000, frame(0x10, [0x11, 0x03]))],
+               [(1, 40000, read), (2, 100, read), (2, 12000, frame(0x13, [7, 1, 2, 3, 4, 5, 6, 9]))],
+               [(1, 50000, frame(0x14)), (2, 80, frame(0x14)), (2, 9000, frame(0x14, [0]))]]
+    whole = capture_file(session)
+    return {
+        "session": whole,
+        "cut_in_last_chunk": whole[:-7],
+        "newer_version": capture_file(session, version=2),
+        "header_only": capture_file([]),
+        "not_a_capture": b"Ostrand log file\r\nTime,12/11/26 19:06:15\r\n",
+        "bad_checksum": whole[:-1] + bytes([whole[-1] ^ 1]),
     }
 
 
 def main():
     for target, seeds in (("receive_path_fuzz", receive_path_seeds()),
                           ("number_format_fuzz", number_format_seeds()),
-                          ("command_line_fuzz", command_line_seeds())):
+                          ("command_line_fuzz", command_line_seeds()),
+                          ("capture_reader_fuzz", capture_reader_seeds())):
         folder = CORPUS / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in seeds.items():

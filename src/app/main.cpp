@@ -1,6 +1,7 @@
-// The program: checks the command line, picks the interface, creates every window (the
-// dashboard first, which starts the link thread) and runs the event loop until the
-// dashboard closes, by its Exit item, its close box or a quit signal.
+// The program: checks the command line, picks the interface (or the recorded ECU of a
+// capture, with its player), creates every window (the dashboard first, which starts the
+// link thread) and runs the event loop until the dashboard closes, by its Exit item, its
+// close box or a quit signal.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "program_images.h"
 #include "program_windows.h"
 #include "quit_signals.h"
+#include "replay_player_form.h"
 #include "rizazovoz_version.h"
 #include "settings/data_folder.h"
 #include "settings/user_manual.h"
@@ -73,24 +75,44 @@ int main(int argc, char* argv[]) {
                                      : "no data folder: neither XDG_DATA_HOME nor HOME names one";
     if (!error.empty()) {
       std::fprintf(stderr, "rizazovoz: %s\n", error.c_str());
-      QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromStdString(error));
+      QMessageBox::critical(nullptr, QApplication::applicationName(),
+                            QString::fromStdString(error));
       return 1;
     }
   }
 
   try {
-    std::unique_ptr<rizazovoz::DeviceLibrary> devices = rizazovoz::MakeDeviceLibrary(parse.options);
+    const rizazovoz::SteadyClock clock;
+    rizazovoz::ProgramDevices devices = rizazovoz::MakeProgramDevices(parse.options, clock);
+    if (!devices.error.empty()) {
+      std::fprintf(stderr, "rizazovoz: %s\n", devices.error.c_str());
+      QMessageBox::critical(nullptr, QApplication::applicationName(),
+                            QString::fromStdString(devices.error));
+      return 1;
+    }
+    if (!devices.warning.empty()) std::fprintf(stderr, "rizazovoz: %s\n", devices.warning.c_str());
     rizazovoz::ProgramWindowsSetup setup;
     setup.userManual = rizazovoz::FindUserManual(QApplication::applicationDirPath().toStdString());
-    rizazovoz::ProgramWindows windows(*devices, setup);
+    rizazovoz::ProgramWindows windows(*devices.library, setup);
     rizazovoz::TDashBoardForm& dashboard = windows.dashboard();
     QObject::connect(&dashboard, &rizazovoz::TDashBoardForm::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     rizazovoz::QuitSignals quitSignals;
     QObject::connect(&quitSignals, &rizazovoz::QuitSignals::received, &dashboard, &QWidget::close);
     dashboard.show();
+    std::unique_ptr<rizazovoz::TReplayPlayerForm> player;
+    if (devices.timeline) {
+      player = std::make_unique<rizazovoz::TReplayPlayerForm>(
+          *devices.timeline, devices.recording->startUnixMicros(), devices.warning, &dashboard);
+      player->move(dashboard.frameGeometry().bottomLeft());
+      player->show();
+    }
     if (parse.options.connect) dashboard.Connect1Click();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    if (const std::string error = devices.FinishCapture(); !error.empty()) {
+      std::fprintf(stderr, "rizazovoz: %s\n", error.c_str());
+    }
+    return status;
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, QApplication::applicationName(),
                           QString::fromUtf8(error.what()));

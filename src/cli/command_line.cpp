@@ -27,6 +27,19 @@ CLI::Option* AddSimulateOption(CLI::App& app, std::string& identity) {
   });
 }
 
+void AddCaptureOptions(CLI::App& app, std::string& capturePath, std::string& replayPath,
+                       CLI::Option* simulate, CLI::Option* port) {
+  const auto named = [](const std::string& path) {
+    return path.empty() ? std::string("needs the name of a file") : std::string();
+  };
+  app.add_option("--capture", capturePath)->type_name("FILE")->check(named);
+  app.add_option("--replay", replayPath)
+      ->type_name("FILE")
+      ->check(named)
+      ->excludes(simulate)
+      ->excludes(port);
+}
+
 bool NormaliseIdentity(std::string& identity) {
   if (identity.size() != 4) return false;
   for (char& ch : identity) {

@@ -14,6 +14,10 @@ std::string ParseWith(CLI::App& app, std::vector<std::string> arguments);
 // "--simulate[=IDENTITY]": a flag, or four hexadecimal digits.
 CLI::Option* AddSimulateOption(CLI::App& app, std::string& identity);
 
+// "--capture FILE" and "--replay FILE", the latter excluding the other interfaces.
+void AddCaptureOptions(CLI::App& app, std::string& capturePath, std::string& replayPath,
+                       CLI::Option* simulate, CLI::Option* port);
+
 // An identity as the ECU sends it, four hexadecimal digits, in upper case; false otherwise.
 bool NormaliseIdentity(std::string& identity);
 

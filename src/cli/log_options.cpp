@@ -1,8 +1,35 @@
 #include "log_options.h"
 
+#include <charconv>
+
+#include "capture/replay_timeline.h"
 #include "command_line.h"
 
 namespace rizazovoz {
+namespace {
+
+// One --speed value: speed units or a replay's pace. False for anything else.
+bool TakeSpeed(const std::string& value, LogOptions& o, bool& pace) {
+  if (value == "MPH" || value == "KPH") {
+    o.speedUnits = value;
+    return true;
+  }
+  pace = true;
+  if (value == "max") {
+    o.replayAtMax = true;
+    return true;
+  }
+  double factor = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
+  if (error != std::errc() || end != value.data() + value.size() ||
+      !(factor >= ReplayTimeline::kMinSpeed && factor <= ReplayTimeline::kMaxSpeed)) {
+    return false;
+  }
+  o.replaySpeed = factor;
+  return true;
+}
+
+}  // namespace
 
 LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   LogParse result;
@@ -13,6 +40,7 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   CLI::Option* simulateOption = AddSimulateOption(app, simulate);
   CLI::Option* port = app.add_option("--port", o.link.portPath)->type_name("PATH");
   port->excludes(simulateOption);
+  AddCaptureOptions(app, o.link.capturePath, o.link.replayPath, simulateOption, port);
   app.add_option("--baud", o.baudRate)->type_name("N")->check(CLI::PositiveNumber);
   app.add_option("--sample-ms", o.sampleMs)->type_name("N")->check(CLI::Range(50, 60000));
   app.add_option("--channels", o.channels)->type_name("NAME,...")->delimiter(',');
@@ -20,7 +48,11 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       app.add_option("--interval-ms", o.intervalMs)->type_name("N")->check(CLI::Range(1, 3600000));
   app.add_option("--time-base", o.timeBase)->type_name("S")->excludes(interval);
   app.add_option("--units", o.tempUnits)->check(CLI::IsMember({"C", "F"}));
-  app.add_option("--speed", o.speedUnits)->check(CLI::IsMember({"MPH", "KPH"}));
+  std::vector<std::string> speeds;
+  app.add_option("--speed", speeds)
+      ->type_name("MPH|KPH|N|max")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--flow-rate", o.flowRate)->type_name("N")->check(CLI::PositiveNumber);
   app.add_flag("--mpg-dial", o.mpgDial);
   app.add_option("--out", o.out)->type_name("FILE|-");
@@ -38,17 +70,37 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
     o.link.simulatedIdentity = simulate;
   }
   if (o.channels.empty()) result.error = "--channels needs at least one channel name";
+  bool pace = false;
+  for (const std::string& speed : speeds) {
+    if (!TakeSpeed(speed, o, pace)) {
+      result.error =
+          "--speed takes MPH or KPH, or a replay's pace: a factor from 0.25 to 16, "
+          "or max; not \"" +
+          speed + "\"";
+    }
+  }
+  if (pace && o.link.replayPath.empty()) {
+    result.error = "--speed N|max sets the pace of a replay: it needs --replay FILE";
+  }
   return result;
 }
 
 std::string LogUsage() {
-  return "Usage: rizazovoz-log [--port PATH | --simulate[=ID]] [--baud N] [--sample-ms N]\n"
+  return "Usage: rizazovoz-log [--port PATH | --simulate[=ID] | --replay FILE]\n"
+         "                     [--capture FILE] [--baud N] [--sample-ms N]\n"
          "                     [--channels NAME,NAME,...] [--interval-ms N | --time-base S]\n"
-         "                     [--units C|F] [--speed MPH|KPH] [--flow-rate N] [--mpg-dial]\n"
+         "                     [--units C|F] [--speed MPH|KPH] [--speed N|max]\n"
+         "                     [--flow-rate N] [--mpg-dial]\n"
          "                     [--out FILE|-] [--duration SECONDS] [--rows N] [--quiet]\n"
          "                     [--help] [--version]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
+         "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
+         "                         the capture FILE; the run ends where the capture ends\n"
+         "  --speed N|max          with --replay: N times real time (0.25 to 16, default 1),\n"
+         "                         or max: as fast as it goes, the same file on every run\n"
+         "  --capture FILE         record every byte on the line, with its time, into FILE\n"
+         "                         (a new file: an existing one is never replaced)\n"
          "  --baud N               line speed, 15625 (default) or 7812\n"
          "  --sample-ms N          how often the ECU is asked, 50 to 60000 ms (default 100)\n"
          "  --channels A,B,...     the logger's channel names (default RPM,MAP,CTS,IAT)\n"

@@ -1,9 +1,13 @@
 #pragma once
 // The command line of rizazovoz-log, the logger without a screen:
-//   rizazovoz-log [--port PATH | --simulate[=ID]] [--baud N] [--sample-ms N]
+//   rizazovoz-log [--port PATH | --simulate[=ID] | --replay FILE] [--capture FILE]
+//                 [--baud N] [--sample-ms N]
 //                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S]
-//                 [--units C|F] [--speed MPH|KPH] [--flow-rate N] [--mpg-dial]
+//                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
 //                 [--out FILE|-] [--duration SECONDS] [--rows N] [--quiet] [--help] [--version]
+// --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
+// factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that
+// two runs write the same file).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +18,7 @@
 namespace rizazovoz {
 
 struct LogOptions {
-  StartupOptions link;  // --port, --simulate
+  StartupOptions link;  // --port, --simulate, --replay, --capture
   std::string baudRate = "15625";
   int sampleMs = 100;  // the ECU is asked this often
   std::vector<std::string> channels{"RPM", "MAP", "CTS", "IAT"};
@@ -22,6 +26,8 @@ struct LogOptions {
   std::string timeBase = "10";
   std::string tempUnits = "C";
   std::string speedUnits = "MPH";
+  double replaySpeed = 1;    // times real time
+  bool replayAtMax = false;  // as fast as it goes, on a simulated clock
   int flowRate = 210;
   bool mpgDial = false;
   std::string out;  // empty: a file named by the date and time; "-": standard output

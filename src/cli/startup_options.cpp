@@ -77,6 +77,7 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
       app.add_option("--port", o.portPath)->type_name("PATH")->check([](const std::string& p) {
         return p.empty() ? std::string("--port needs the path of a serial port") : std::string();
       });
+  AddCaptureOptions(app, o.capturePath, o.replayPath, simulateOption, portOption);
   app.add_flag("--connect", o.connect);
   app.add_flag("--data-folder", o.dataFolder);
   app.add_flag("-h,--help", o.help);
@@ -94,11 +95,15 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string StartupUsage() {
-  return "Usage: rizazovoz [--simulate[=IDENTITY]] [--port PATH] [--connect] [--data-folder]\n"
-         "                 [--help] [--version]\n"
+  return "Usage: rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE]\n"
+         "                 [--capture FILE] [--connect] [--data-folder] [--help] [--version]\n"
          "  --simulate[=IDENTITY]  a simulated interface and ECU (identity 1103 by default)\n"
          "                         in place of the USB serial ports\n"
          "  --port PATH            list the serial port PATH as the interface\n"
+         "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
+         "                         the capture FILE, with a player to pause and seek it\n"
+         "  --capture FILE         record every byte on the line, with its time, into FILE\n"
+         "                         (a new file: an existing one is never replaced)\n"
          "  --connect              connect to the ECU at start-up\n"
          "  --data-folder          work in $XDG_DATA_HOME/rizazovoz (~/.local/share/rizazovoz),\n"
          "                         made on first use, instead of the current folder\n"

@@ -1,9 +1,10 @@
 #pragma once
 // The program's command line:
-//   rizazovoz [--simulate[=IDENTITY]] [--port PATH] [--connect] [--data-folder] [--help]
-//             [--version]
+//   rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE] [--capture FILE]
+//             [--connect] [--data-folder] [--help] [--version]
 // --simulate puts a simulated interface and ECU in place of the USB ports, --port lists one
-// serial port as the interface, --connect issues the connect command at start-up,
+// serial port as the interface, --replay puts a recorded ECU there; --capture records every
+// byte on the line into a file; --connect issues the connect command at start-up;
 // --data-folder (given by the menu entry) makes the program work in the user's data folder.
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct StartupOptions {
   bool simulate = false;
   std::string simulatedIdentity = "1103";  // four upper-case hexadecimal digits
   std::string portPath;                    // empty: the USB serial ports only
+  std::string capturePath;                 // empty: no capture
+  std::string replayPath;                  // empty: a live interface
   bool connect = false;
   bool dataFolder = false;
   bool help = false;

@@ -35,6 +35,34 @@ TEST(LogOptions, AcceptedCommandLines) {
   EXPECT_EQ(o.baudRate, "7812");
 }
 
+// --speed carries the speed units and, with --replay, the replay's pace, in either order.
+TEST(LogOptions, SpeedTakesUnitsAndAReplaysPace) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string units;
+    double pace;
+    bool max;
+  };
+  const Case cases[] = {
+      {{"--replay", "a.rzcap"}, "MPH", 1, false},
+      {{"--replay", "a.rzcap", "--speed", "max"}, "MPH", 1, true},
+      {{"--replay", "a.rzcap", "--speed", "0.25", "--speed", "KPH"}, "KPH", 0.25, false},
+      {{"--speed", "KPH", "--replay", "a.rzcap", "--speed", "16"}, "KPH", 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const LogParse parse = ParseLogOptions(c.args);
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.link.replayPath, "a.rzcap");
+    EXPECT_EQ(parse.options.speedUnits, c.units);
+    EXPECT_EQ(parse.options.replaySpeed, c.pace);
+    EXPECT_EQ(parse.options.replayAtMax, c.max);
+  }
+  const LogParse capture = ParseLogOptions({"--simulate", "--capture", "drive.rzcap"});
+  ASSERT_EQ(capture.error, "");
+  EXPECT_EQ(capture.options.link.capturePath, "drive.rzcap");
+}
+
 TEST(LogOptions, RefusedCommandLines) {
   const std::vector<std::vector<std::string>> refused = {
       {"--simulate", "--port", "/dev/ttyUSB0"},
@@ -42,6 +70,14 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--interval-ms", "40", "--time-base", "10"},
       {"--units", "K"},
       {"--speed", "mph"},
+      {"--speed", "max"},  // no replay to pace
+      {"--speed", "2"},
+      {"--replay", "a.rzcap", "--speed", "0.1"},
+      {"--replay", "a.rzcap", "--speed", "17"},
+      {"--replay", "a.rzcap", "--speed", "2x"},
+      {"--replay", "a.rzcap", "--simulate"},
+      {"--replay", "a.rzcap", "--port", "/dev/ttyUSB0"},
+      {"--capture"},
       {"--sample-ms", "20"},
       {"--duration", "-1"},
       {"--rows", "abc"},

@@ -42,6 +42,11 @@ TEST(StartupOptions, AcceptedCommandLines) {
       {"-platform", "offscreen", "--connect", "-style=fusion", "--reverse", "--display", ":1"});
   EXPECT_TRUE(withToolkit.error.empty()) << withToolkit.error;
   EXPECT_TRUE(withToolkit.options.connect);
+  const StartupParse replay =
+      ParseStartupOptions({"--replay", "drive.rzcap", "--capture=again.rzcap", "--connect"});
+  ASSERT_EQ(replay.error, "");
+  EXPECT_EQ(replay.options.replayPath, "drive.rzcap");
+  EXPECT_EQ(replay.options.capturePath, "again.rzcap");
   EXPECT_TRUE(ParseStartupOptions({"--help"}).options.help);
   EXPECT_TRUE(ParseStartupOptions({"--version"}).options.version);
   EXPECT_TRUE(ParseStartupOptions({"--data-folder", "--simulate"}).options.dataFolder);
@@ -55,6 +60,10 @@ TEST(StartupOptions, RefusedCommandLines) {
       {"--simulate=11G3"},                     // not hexadecimal
       {"--simulate", "--port", "/dev/pts/1"},  // two interfaces
       {"--conect"},                            // unknown
+      {"--replay", "a.rzcap", "--simulate"},   // two interfaces
+      {"--port", "/dev/pts/1", "--replay", "a.rzcap"},
+      {"--replay="},  // no file
+      {"--capture"},
       {"/dev/ttyUSB0"},
   };
   for (const auto& args : refused) {

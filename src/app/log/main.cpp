@@ -1,7 +1,9 @@
-// rizazovoz-log: the logger without a screen. It finds the interface (or takes --port or
-// --simulate), connects, waits for the ECU to name itself, and writes the logger's CSV rows
-// as they come, until --duration, --rows, SIGINT or SIGTERM ends the run with a complete
-// file. The conversation, the decoding and the cells are the window program's own code.
+// rizazovoz-log: the logger without a screen. It finds the interface (or takes --port,
+// --simulate or --replay), connects, waits for the ECU to name itself, and writes the
+// logger's CSV rows as they come, until --duration, --rows, the end of a replayed capture,
+// SIGINT or SIGTERM ends the run with a complete file. The conversation, the decoding and the
+// cells are the window program's own code. Time is the loop's clock (log_clock.h): real
+// time, or a replay's own.
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,11 +12,12 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "headless_views.h"
 #include "livedata/dashboard_readouts.h"
+#include "lockstep_link.h"
+#include "log_clock.h"
 #include "log_options.h"
 #include "log_output.h"
 #include "logger/date_time_text.h"
@@ -27,7 +30,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = rizazovoz::Clock;
 using namespace std::chrono_literals;
 using rizazovoz::LogOptions;
 
@@ -87,8 +90,25 @@ int main(int argc, char* argv[]) {
                  "\"");
   }
 
-  std::unique_ptr<rizazovoz::DeviceLibrary> devices = rizazovoz::MakeDeviceLibrary(o.link);
-  rizazovoz::TD2xxThread link(*devices);
+  const bool replaying = !o.link.replayPath.empty();
+  rizazovoz::LockstepLink* lockstep = nullptr;  // set once the link exists
+  std::unique_ptr<rizazovoz::LogClock> clock;
+  if (replaying && o.replayAtMax) {
+    clock = std::make_unique<rizazovoz::SteppedClock>(
+        [&lockstep] { return lockstep == nullptr || lockstep->Settled(); });
+  } else {
+    clock = std::make_unique<rizazovoz::PacedClock>(replaying ? o.replaySpeed : 1.0);
+  }
+  rizazovoz::ProgramDevices devices = rizazovoz::MakeProgramDevices(o.link, *clock);
+  if (!devices.error.empty()) {
+    std::fprintf(stderr, "rizazovoz-log: %s\n", devices.error.c_str());
+    return 1;
+  }
+  if (!devices.warning.empty())
+    std::fprintf(stderr, "rizazovoz-log: %s\n", devices.warning.c_str());
+  rizazovoz::TD2xxThread thread(*devices.library);
+  rizazovoz::LockstepLink link(thread, o.replayAtMax ? devices.replay : nullptr);
+  lockstep = &link;
   rizazovoz::DisplaySettings display;
   display.tempUnits = o.tempUnits;
   display.speedUnits = o.speedUnits;
@@ -112,7 +132,7 @@ int main(int argc, char* argv[]) {
   const bool status = !o.quiet && isatty(STDERR_FILENO);
 
   session.Connect();
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point start = clock->now();
   Clock::time_point nextTick = start;
   Clock::time_point nextRow{};
   Clock::time_point lastFlush = start;
@@ -127,8 +147,8 @@ int main(int argc, char* argv[]) {
 
   while (!stopRequested.load()) {
     const Clock::time_point wake = logging ? std::min(nextTick, nextRow) : nextTick;
-    std::this_thread::sleep_until(wake);
-    const Clock::time_point now = Clock::now();
+    clock->SleepUntil(wake);
+    const Clock::time_point now = clock->now();
     if (now >= nextTick) {
       session.Tick();
       nextTick += kTick;
@@ -140,11 +160,16 @@ int main(int argc, char* argv[]) {
         logging = true;
         logStart = now;
         nextRow = now + std::chrono::milliseconds(intervalMs);
-        output.Write(
-            rizazovoz::LogHeaderText(rizazovoz::LocalDateTimeText(std::time(nullptr)), o.channels));
+        // A replay's rows are dated by the moment of the recording they show.
+        const std::time_t startedAt =
+            replaying ? static_cast<std::time_t>((devices.recording->startUnixMicros() +
+                                                  devices.timeline->positionMicros()) /
+                                                 1'000'000)
+                      : std::time(nullptr);
+        output.Write(rizazovoz::LogHeaderText(rizazovoz::LocalDateTimeText(startedAt), o.channels));
       } else if (now - start > kConnectPatience) {
         std::fprintf(stderr, "%srizazovoz-log: %s\n", status ? "\n" : "",
-                     link.StatusText() == "No Interface"
+                     thread.StatusText() == "No Interface"
                          ? "no interface found: is the cable plugged in? (--port PATH names it)"
                          : "the ECU does not answer: is the ignition on, the baud rate right?");
         exitCode = 1;
@@ -174,7 +199,7 @@ int main(int argc, char* argv[]) {
         output.Flush();
         lastFlush = now;
       }
-      if ((o.rows && rows >= *o.rows) ||
+      if ((o.rows && rows >= *o.rows) || (replaying && devices.timeline->finished()) ||
           (o.durationSeconds &&
            now - logStart >= std::chrono::duration<double>(*o.durationSeconds))) {
         break;
@@ -190,6 +215,10 @@ int main(int argc, char* argv[]) {
   }
   if (status) std::fputc('\n', stderr);
   session.CloseLink();
+  if (std::string error = devices.FinishCapture(); !error.empty()) {
+    std::fprintf(stderr, "rizazovoz-log: %s\n", error.c_str());
+    exitCode = 1;
+  }
   if (std::string error = output.Close(); !error.empty()) {
     std::fprintf(stderr, "rizazovoz-log: %s\n", error.c_str());
     return 1;

@@ -1,0 +1,104 @@
+#include "capture/replay_answers.h"
+
+#include <algorithm>
+#include <span>
+
+#include "protocol/ecu_frame.h"
+#include "protocol/frame_receiver.h"
+
+namespace rizazovoz {
+namespace {
+
+struct TimedFrame {
+  std::int64_t micros;
+  EcuFrame frame;
+};
+
+// The frames of one direction, each timed by the record that completed it.
+std::vector<TimedFrame> FramesOf(const Capture& capture, LineDirection direction) {
+  std::vector<TimedFrame> frames;
+  FrameReceiver receiver;
+  for (const CaptureRecord& record : capture.records) {
+    if (record.direction != direction) continue;
+    for (const std::uint8_t byte : capture.BytesOf(record)) {
+      if (std::optional<EcuFrame> frame = receiver.Feed(byte)) {
+        frames.push_back({record.micros, *frame});
+      }
+    }
+  }
+  return frames;
+}
+
+bool SameBytes(const EcuFrame& a, const EcuFrame& b) {
+  return std::ranges::equal(a.bytes(), b.bytes());
+}
+
+// The last element whose time is at or before `micros`, else the first; end() when empty.
+template <typename Samples>
+auto At(const Samples& samples, std::int64_t micros) {
+  auto after =
+      std::upper_bound(samples.begin(), samples.end(), micros,
+                       [](std::int64_t t, const auto& sample) { return t < sample.micros; });
+  return after == samples.begin() ? after : std::prev(after);
+}
+
+}  // namespace
+
+ReplayAnswers::ReplayAnswers(const Capture& capture)
+    : startUnixMicros_(capture.startUnixMicros), durationMicros_(capture.durationMicros()) {
+  const std::vector<TimedFrame> requests = FramesOf(capture, LineDirection::kSent);
+  const std::vector<TimedFrame> received = FramesOf(capture, LineDirection::kReceived);
+  std::size_t next = 0;  // the first request not yet sent at the received frame's time
+  const EcuFrame* request = nullptr;
+  bool echoSeen = false;
+  bool answered = false;
+  for (const TimedFrame& frame : received) {
+    while (next < requests.size() && requests[next].micros <= frame.micros) {
+      request = &requests[next++].frame;
+      echoSeen = false;
+      answered = false;
+    }
+    if (request == nullptr || answered) continue;
+    if (!echoSeen && SameBytes(frame.frame, *request)) {
+      echoSeen = true;
+      continue;
+    }
+    if (frame.frame.command() != request->command()) continue;
+    answered = true;
+    const std::span<const std::uint8_t> payload = frame.frame.payload();
+    switch (static_cast<EcuCommand>(request->command())) {
+      case EcuCommand::Identify:
+        if (payload.size() >= 2) identities_.push_back({frame.micros, {payload[0], payload[1]}});
+        break;
+      case EcuCommand::ReadBlock:
+        if (payload.size() != request->payload().size()) break;
+        for (std::size_t k = 0; k < payload.size(); ++k) {
+          Store(request->payload()[k], frame.micros, payload[k]);
+        }
+        ++dataAnswers_;
+        break;
+      case EcuCommand::ResetEcu:
+      case EcuCommand::ActuatorTest:
+        break;  // acknowledged anew on every replay: nothing to keep
+    }
+  }
+}
+
+void ReplayAnswers::Store(std::uint8_t address, std::int64_t micros, std::uint8_t value) {
+  std::vector<Sample>& samples = memory_[address];
+  if (samples.empty() || samples.back().value != value) samples.push_back({micros, value});
+}
+
+std::optional<std::array<std::uint8_t, 2>> ReplayAnswers::IdentityAt(std::int64_t micros) const {
+  const auto found = At(identities_, micros);
+  if (found == identities_.end()) return std::nullopt;
+  return found->bytes;
+}
+
+std::uint8_t ReplayAnswers::ValueAt(std::uint8_t address, std::int64_t micros) const {
+  const std::vector<Sample>& samples = memory_[address];
+  const auto found = At(samples, micros);
+  return found == samples.end() ? 0 : found->value;
+}
+
+}  // namespace rizazovoz
