@@ -55,7 +55,18 @@ class SerialPortFixture {
     if (product) Write(usb / "product", *product + "\n");
     Write(usb.parent_path() / "idVendor", "1d6b\n");  // the root hub above it
     Write(usb.parent_path() / "product", "Host Controller\n");
+    Write(usb / "idProduct", "6001\n");
     Write(port.parent_path() / "bInterfaceNumber", "00\n");
+    Write(port / "latency_timer", "1\n");
+    // Bound to the kernel's FTDI serial driver, and on the USB bus's list of devices.
+    std::filesystem::create_directories(root_ / "sys/bus/usb/drivers/ftdi_sio");
+    std::filesystem::create_directories(root_ / "sys/bus/usb-serial/drivers/ftdi_sio");
+    std::filesystem::create_directory_symlink(root_ / "sys/bus/usb/drivers/ftdi_sio",
+                                              port.parent_path() / "driver");
+    std::filesystem::create_directory_symlink(root_ / "sys/bus/usb-serial/drivers/ftdi_sio",
+                                              port / "driver");
+    std::filesystem::create_directories(root_ / "sys/bus/usb/devices");
+    std::filesystem::create_directory_symlink(usb, root_ / "sys/bus/usb/devices" / usb.filename());
     std::filesystem::create_directories(root_ / "sys/class/tty" / name);
     std::filesystem::create_directory_symlink(port, root_ / "sys/class/tty" / name / "device");
 
@@ -67,12 +78,39 @@ class SerialPortFixture {
     ports_[number] = Port{master};
   }
 
+  // The port's latency timer, as the FTDI driver shows it.
+  void SetLatencyTimer(int number, int milliseconds) {
+    Write(root_ / "sys/class/tty" / ("ttyUSB" + std::to_string(number)) / "device/latency_timer",
+          std::to_string(milliseconds) + "\n");
+  }
+
+  // The driver lets go of the cable: the USB device stays, its serial port goes.
+  void UnbindDriver(int number) {
+    const std::string n = std::to_string(number);
+    const std::filesystem::path interface =
+        root_ / "sys/devices/pci0000:00/usb1" / ("1-" + n) / ("1-" + n + ":1.0");
+    std::filesystem::remove(interface / "driver");
+    std::filesystem::remove_all(interface / ("ttyUSB" + n));
+    std::filesystem::remove_all(root_ / "sys/class/tty" / ("ttyUSB" + n));
+    std::filesystem::remove(root_ / "dev" / ("ttyUSB" + n));
+  }
+
+  // The device file goes, as when udev has not (yet) made it.
+  void RemoveDeviceFile(int number) {
+    std::filesystem::remove(root_ / "dev" / ("ttyUSB" + std::to_string(number)));
+  }
+
+  // The pseudo-terminal behind the port's device file.
+  std::string SlavePath(int number) const {
+    return std::filesystem::canonical(root_ / "dev" / ("ttyUSB" + std::to_string(number)));
+  }
+
   // A tty that is not a USB serial port, for listing tests.
   void AddOtherTty(const std::string& name) {
     std::filesystem::create_directories(root_ / "sys/class/tty" / name);
   }
 
-  int Master(int number) { return ports_.at(number).master; }
+  int Master(int number) const { return ports_.at(number).master; }
 
   // The far end goes away: the port's line hangs up.
   void HangUp(int number) {

@@ -147,7 +147,7 @@ DeviceStatus SimulatedDeviceLibrary::SetBaudRate(DeviceHandle handle, std::uint3
   std::lock_guard lock(mutex_);
   if (const DeviceStatus status = Check(handle); status != DeviceStatus::kOk) return status;
   if (baudRate == 0) return DeviceStatus::kInvalidParameter;
-  ecu_.SetBaudRate(baudRate);
+  ecu_.SetLineRate(baudRate);
   return DeviceStatus::kOk;
 }
 

@@ -42,6 +42,8 @@ SimulatedEcu::SimulatedEcu(const SimulatedEcuConfig& config, time_point start)
       identity_(IdentityText(identityBytes_[0], identityBytes_[1])),
       processingDelay_(config.processingDelay),
       baudRate_(config.baudRate),
+      lineRate_(config.baudRate),
+      fixedBaudRate_(config.fixedBaudRate),
       echo_(config.echo),
       engine_(EngineOf(config.engine, identity_)),
       memory_(identity_),
@@ -53,6 +55,7 @@ SimulatedEcu::SimulatedEcu(const SimulatedEcuConfig& config, time_point start)
 void SimulatedEcu::Receive(std::span<const std::uint8_t> bytes, time_point now) {
   AdvanceTo(now);
   if (echo_) Emit(bytes);  // the shared line hands every byte straight back
+  if (lineRate_ != baudRate_) return;  // at the wrong rate the ECU hears only noise
   for (const std::uint8_t byte : bytes) {
     if (std::optional<EcuFrame> frame = receiver_.Feed(byte)) HandleRequest(*frame, now);
   }

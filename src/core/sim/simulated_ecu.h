@@ -35,6 +35,9 @@ struct SimulatedEcuConfig {
   std::chrono::microseconds processingDelay{3000};
   // Until the device is opened at another rate.
   std::uint32_t baudRate = 15625;
+  // The ECU talks only at baudRate: requests sent at another rate reach it as noise and go
+  // unanswered (the interface still echoes them). Off: it follows the rate the line is set to.
+  bool fixedBaudRate = false;
   // The shared line hands every sent byte back. Off where something else already does
   // (a real line on a bench) or where a plain pipe is wanted.
   bool echo = true;
@@ -54,7 +57,11 @@ class SimulatedEcu {
   // An identity that does not parse (ParseIdentity) makes the ECU name itself 00 00.
   SimulatedEcu(const SimulatedEcuConfig& config, time_point start);
 
-  void SetBaudRate(std::uint32_t baudRate) { baudRate_ = baudRate; }
+  // The rate the program set the line to; an ECU of a fixed rate keeps its own.
+  void SetLineRate(std::uint32_t baudRate) {
+    lineRate_ = baudRate;
+    if (!fixedBaudRate_) baudRate_ = baudRate;
+  }
   std::uint32_t baudRate() const { return baudRate_; }
 
   // Bytes the program sent, heard at `now`.
@@ -102,6 +109,8 @@ class SimulatedEcu {
   std::string identity_;  // as the program writes it: the key of the identity tables
   std::chrono::microseconds processingDelay_;
   std::uint32_t baudRate_;
+  std::uint32_t lineRate_;
+  bool fixedBaudRate_;
   bool echo_;
 
   EngineModel engine_;

@@ -57,7 +57,7 @@ TEST_F(SimulatedEcuTest, AnswersEachRequestWithItsEchoFirstAndTheAnswerAfterTheL
   ecu.Receive(Of(BuildIdentifyRequest()), t_);
   EXPECT_EQ(*ecu.NextAnswerDue() - t_, microseconds(8 * 640 + 3000));
   ecu.ResetLine();
-  ecu.SetBaudRate(7812);
+  ecu.SetLineRate(7812);
   ecu.Receive(Of(BuildIdentifyRequest()), t_);
   EXPECT_EQ(*ecu.NextAnswerDue() - t_,
             std::chrono::nanoseconds(8 * 10 * 1'000'000'000LL / 7812) + microseconds(3000));
@@ -150,6 +150,19 @@ TEST_F(SimulatedEcuTest, InjectedFaultsDropCorruptOrSilenceAnswersButNeverTheEch
   EXPECT_TRUE(Ask(ecu, identify).empty());
   ecu.SetSilent(false);
   EXPECT_FALSE(Ask(ecu, identify).empty());
+}
+
+TEST_F(SimulatedEcuTest, AnEcuOfAFixedRateAnswersOnlyALineSetToIt) {
+  SimulatedEcuConfig config;
+  config.baudRate = 7812;
+  config.fixedBaudRate = true;
+  SimulatedEcu ecu(config, start_);
+  const Bytes identify = Of(BuildIdentifyRequest());
+  ecu.SetLineRate(15625);
+  EXPECT_TRUE(Ask(ecu, identify).empty()) << "heard as noise: echoed, never answered";
+  EXPECT_EQ(ecu.baudRate(), 7812u);
+  ecu.SetLineRate(7812);
+  EXPECT_THAT(Ask(ecu, identify), ElementsAre(0x10, 0x05, 0x11, 0x03, 0xD7));
 }
 
 TEST_F(SimulatedEcuTest, ResetLineDropsWhatWasOnTheWay) {
