@@ -59,6 +59,7 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   app.add_option("--duration", o.durationSeconds)->type_name("SECONDS")->check(CLI::PositiveNumber);
   app.add_option("--rows", o.rows)->type_name("N")->check(CLI::PositiveNumber);
   app.add_flag("--quiet", o.quiet);
+  app.add_flag("--diagnose", o.diagnose);
   app.add_flag("-h,--help", o.help);
   app.add_flag("--version", o.version);
 
@@ -79,6 +80,9 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
           speed + "\"";
     }
   }
+  if (o.diagnose && !o.link.replayPath.empty()) {
+    result.error = "--diagnose checks a live interface: it does not go with --replay";
+  }
   if (pace && o.link.replayPath.empty()) {
     result.error = "--speed N|max sets the pace of a replay: it needs --replay FILE";
   }
@@ -93,6 +97,7 @@ std::string LogUsage() {
          "                     [--flow-rate N] [--mpg-dial]\n"
          "                     [--out FILE|-] [--duration SECONDS] [--rows N] [--quiet]\n"
          "                     [--help] [--version]\n"
+         "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
          "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
@@ -110,7 +115,9 @@ std::string LogUsage() {
          "  --out FILE|-           the CSV file, - for standard output (default: named by the\n"
          "                         date and time, so runs never overwrite each other)\n"
          "  --duration SECONDS     stop after this long; --rows N: after N rows\n"
-         "  --quiet                no status line\n";
+         "  --quiet                no status line\n"
+         "  --diagnose             check the cable, the port and the ECU step by step and say\n"
+         "                         how to mend what fails; exit code 0 when nothing did\n";
 }
 
 }  // namespace rizazovoz

@@ -5,6 +5,7 @@
 //                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S]
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
 //                 [--out FILE|-] [--duration SECONDS] [--rows N] [--quiet] [--help] [--version]
+//   rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]
 // --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
 // factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that
 // two runs write the same file).
@@ -34,6 +35,7 @@ struct LogOptions {
   std::optional<double> durationSeconds;
   std::optional<std::int64_t> rows;
   bool quiet = false;
+  bool diagnose = false;  // check the connection step by step instead of logging
   bool help = false;
   bool version = false;
 };

@@ -19,7 +19,8 @@ TEST(LogOptions, AcceptedCommandLines) {
   const LogParse parse =
       ParseLogOptions({"--simulate=17e2", "--channels", "RPM,Batt Volts*10,Address7",
                        "--interval-ms", "40", "--units", "F", "--speed", "KPH", "--out", "-",
-                       "--duration", "2.5", "--rows", "10", "--quiet", "--baud", "7812"});
+                       "--duration", "2.5", "--rows", "10", "--quiet", "--baud", "7812",
+                       "--diagnose"});
   ASSERT_TRUE(parse.error.empty()) << parse.error;
   const LogOptions& o = parse.options;
   EXPECT_TRUE(o.link.simulate);
@@ -33,6 +34,7 @@ TEST(LogOptions, AcceptedCommandLines) {
   EXPECT_EQ(o.rows, 10);
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.baudRate, "7812");
+  EXPECT_TRUE(o.diagnose);
 }
 
 // --speed carries the speed units and, with --replay, the replay's pace, in either order.
@@ -77,6 +79,7 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--replay", "a.rzcap", "--speed", "2x"},
       {"--replay", "a.rzcap", "--simulate"},
       {"--replay", "a.rzcap", "--port", "/dev/ttyUSB0"},
+      {"--replay", "a.rzcap", "--diagnose"},  // a recording has no connection to diagnose
       {"--capture"},
       {"--sample-ms", "20"},
       {"--duration", "-1"},

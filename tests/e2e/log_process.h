@@ -21,10 +21,10 @@ extern char** environ;
 
 namespace rizazovoz {
 
-// Runs rizazovoz-log with the arguments in `folder`; its pid. With errorFile, its standard
-// error goes there (a name in `folder`).
+// Runs rizazovoz-log with the arguments in `folder`; its pid. With errorFile (outputFile),
+// its standard error (output) goes there (a name in `folder`).
 inline pid_t StartLogger(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                         const std::string& errorFile = "") {
+                         const std::string& errorFile = "", const std::string& outputFile = "") {
   std::vector<std::string> all = {RIZAZOVOZ_LOG_PATH};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -35,6 +35,10 @@ inline pid_t StartLogger(const std::vector<std::string>& args, const std::filesy
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   if (!errorFile.empty()) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  if (!outputFile.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   pid_t pid = -1;

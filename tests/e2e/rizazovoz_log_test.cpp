@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +78,38 @@ TEST_F(RizazovozLog, NoInterfaceEndsWithExitCodeOne) {
       StartLogger({"--port", (folder_ / "nothing-here").string(), "--quiet"}, folder_);
   ASSERT_GT(pid, 0);
   EXPECT_EQ(ExitStatus(pid), 1);
+}
+
+// --diagnose against ecusim as a healthy ECU, one switched off and a line that does not
+// echo: the report's verdicts and the exit code.
+TEST(RizazovozLogDiagnose, SaysWhatIsWrongAndExitsOneUnlessNothingIs) {
+  struct Case {
+    std::vector<std::string> ecusim;
+    int exitCode;
+    const char* inReport;
+  };
+  const Case cases[] = {
+      {{"--identity", "1103"}, 0, "[ ok ] 7. ECU identity: ECU 1103, fully described"},
+      {{"--silent"}, 1, "[FAIL] 6. ECU answer: no answer at 15625 or 7812 baud"},
+      {{"--line-echoes"}, 1, "[FAIL] 5. Echo: the ECU answers, but what is sent does not"},
+  };
+  char pattern[] = "/tmp/rizazovoz-diagnose-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ecusim.front());
+    EcusimProcess ecusim(c.ecusim);
+    const std::string slave = ecusim.FirstLine();
+    ASSERT_FALSE(slave.empty());
+    const pid_t pid = StartLogger({"--diagnose", "--port", slave}, folder, "", "report.txt");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(ExitStatus(pid), c.exitCode);
+    std::ifstream in(folder / "report.txt");
+    const std::string report((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(report.find(c.inReport), std::string::npos) << report;
+    EXPECT_NE(report.find("[ ok ] 3. Opening the port"), std::string::npos) << report;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 #else

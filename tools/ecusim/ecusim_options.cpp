@@ -8,7 +8,7 @@ namespace rizazovoz::ecusim {
 
 const char* const kUsage =
     "usage: ecusim [--identity XXXX] [--baud RATE] [--device PATH] [--line-echoes] [--seed N]\n"
-    "              [--help] [--version]\n"
+    "              [--silent] [--help] [--version]\n"
     "  Plays the ECU behind a RUZ Interface. Without --device it opens a pseudo-terminal and\n"
     "  prints the path of its slave side, which the program opens as its serial port.\n"
     "  --identity XXXX  the ECU's two identity bytes as four hexadecimal digits (1103)\n"
@@ -17,6 +17,7 @@ const char* const kUsage =
     "  --line-echoes    the line echoes every byte itself (a real shared line): do not echo\n"
     "                   and do not take our own answers for requests\n"
     "  --seed N         seed of the engine's randomness (1)\n"
+    "  --silent         echo what is sent but answer nothing, as an ECU switched off\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "  Runs until interrupted (SIGINT or SIGTERM).\n";
@@ -42,6 +43,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       options.version = true;
     } else if (arg == "--line-echoes") {
       options.lineEchoes = true;
+    } else if (arg == "--silent") {
+      options.silent = true;
     } else if (arg == "--identity" && hasValue) {
       options.identity = args[++i];
       if (!ParseIdentity(options.identity)) {

@@ -13,6 +13,7 @@ struct Options {
   std::string device;       // empty: a new pseudo-terminal
   bool lineEchoes = false;  // a real shared line echoes: do not echo, ignore our own answers
   std::uint32_t seed = 1;
+  bool silent = false;  // echo, but never answer: an ECU switched off
   bool help = false;
   bool version = false;
 };

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
   config.echo = !options->lineEchoes;
   const rizazovoz::SteadyClock clock;
   rizazovoz::SimulatedEcu ecu(config, clock.now());
+  ecu.SetSilent(options->silent);
   std::fprintf(stderr, "ecusim: ECU %s at %u baud on %s\n", ecu.identity().c_str(),
                options->baudRate,
                options->device.empty() ? pty.slavePath.c_str() : options->device.c_str());

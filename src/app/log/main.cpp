@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnose.h"
 #include "headless_views.h"
 #include "livedata/dashboard_readouts.h"
 #include "lockstep_link.h"
@@ -80,6 +81,7 @@ int main(int argc, char* argv[]) {
     std::printf("rizazovoz-log %s\n", rizazovoz::kVersion);
     return 0;
   }
+  if (o.diagnose) return rizazovoz::RunDiagnosis(o);
   std::int32_t intervalMs = 0;
   if (o.intervalMs) {
     intervalMs = *o.intervalMs;

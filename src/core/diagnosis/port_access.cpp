@@ -101,6 +101,30 @@ std::string HolderFix(const std::vector<PortHolder>& holders, const std::string&
   return fix;
 }
 
+// The number of a pseudo-terminal's slave ("/dev/pts/3" -> "3"); empty for other devices.
+std::string PtyNumber(const fs::path& device) {
+  return device.parent_path().filename() == "pts" ? device.filename().string() : std::string();
+}
+
+// Whether the process holds the master side of pseudo-terminal `number`: then it is the
+// terminal's far end (an emulator, a simulated ECU), which keeps the slave open by design.
+bool HoldsPtyMaster(const fs::path& process, const std::string& number) {
+  std::error_code error;
+  for (fs::directory_iterator fd(process / "fd", error), end; !error && fd != end;
+       fd.increment(error)) {
+    std::error_code linkError;
+    if (fs::read_symlink(fd->path(), linkError).filename() != "ptmx" || linkError) continue;
+    std::ifstream info(process / "fdinfo" / fd->path().filename());
+    for (std::string line; std::getline(info, line);) {
+      if (line.starts_with("tty-index:") &&
+          line.substr(line.find_first_not_of(" \t", 10)) == number) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<PortHolder> FindPortHolders(const std::string& procRoot,
@@ -119,6 +143,10 @@ std::vector<PortHolder> FindPortHolders(const std::string& procRoot,
       std::error_code linkError;
       const fs::path target = fs::read_symlink(fd->path(), linkError);
       if (linkError || target != device) continue;
+      if (const std::string pty = PtyNumber(device);
+          !pty.empty() && HoldsPtyMaster(it->path(), pty)) {
+        break;
+      }
       holders.push_back(PortHolder{std::stoi(pid), ProgramName(it->path())});
       break;
     }
@@ -176,6 +204,8 @@ CheckResult CheckPortOpens(const std::string& devicePath, const std::string& pro
     result.verdict = Verdict::kPassed;
     result.finding = devicePath + " opens for reading and writing, and no other program has it";
   } else if (fd >= 0) {
+    // It opens, so the conversation can still be tried; but frames may be garbled.
+    result.verdict = Verdict::kWarning;
     result.finding = devicePath + " is also open in " + HoldersText(holders) +
                      ": two programs on one line garble each other's frames";
     result.fix = HolderFix(holders, devicePath);

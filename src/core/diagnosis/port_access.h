@@ -15,7 +15,8 @@ struct PortHolder {
 };
 
 // Every process but this one with a descriptor open on the device (symbolic links are
-// followed on both sides). Processes whose descriptors cannot be read are not seen.
+// followed on both sides), except a pseudo-terminal's far end, which holds its master too.
+// Processes whose descriptors cannot be read are not seen.
 std::vector<PortHolder> FindPortHolders(const std::string& procRoot, const std::string& devicePath);
 
 // What stands between a user and a device opened for reading and writing.
@@ -37,7 +38,8 @@ std::string PermissionFix(const PermissionFacts& facts);
 PermissionFacts ReadPermissionFacts(const std::string& path);
 
 // Opens the device for reading and writing, closes it again, and says how that went: a
-// refusal names the group to join or the program holding the port.
+// refusal names the group to join or the program holding the port; a port that opens while
+// another program has it too is a warning.
 CheckResult CheckPortOpens(const std::string& devicePath, const std::string& procRoot);
 
 }  // namespace rizazovoz

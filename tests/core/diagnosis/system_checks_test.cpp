@@ -194,6 +194,7 @@ CheckResult InChildProcess(const std::function<CheckResult()>& fn) {
   if (second == std::string::npos) return result;
   const std::string mark = text.substr(0, first);
   result.verdict = mark == "FAIL"   ? Verdict::kFailed
+                   : mark == "warn" ? Verdict::kWarning
                    : mark == " ok " ? Verdict::kPassed
                                     : Verdict::kPending;
   result.finding = text.substr(first + 1, second - first - 1);
@@ -225,11 +226,12 @@ TEST_F(SystemChecks, APortTheUserMayNotOpenNamesTheGroupToJoin) {
 }
 
 // A process that holds the port open, exclusively or not, until it is killed.
-pid_t HoldOpen(const std::string& slave, bool exclusive) {
+pid_t HoldOpen(const std::string& slave, bool exclusive, int master) {
   int ready[2];
   if (pipe(ready) != 0) return -1;
   const pid_t holder = fork();
   if (holder == 0) {
+    close(master);  // a rival, not the terminal's far end
     const int fd = open(slave.c_str(), O_RDWR | O_NOCTTY);
     if (exclusive) ioctl(fd, TIOCEXCL);
     if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(3);
@@ -254,12 +256,12 @@ TEST_F(SystemChecks, APortHeldByAnotherProgramNamesIt) {
   // Shared first: a pseudo-terminal stays exclusive while its master is open.
   for (const bool exclusive : {false, true}) {
     SCOPED_TRACE(exclusive ? "exclusive" : "shared");
-    const pid_t holder = HoldOpen(slave, exclusive);
+    const pid_t holder = HoldOpen(slave, exclusive, ports_.Master(0));
     ASSERT_GT(holder, 0);
     const CheckResult r = InChildProcess([&] { return CheckPortOpens(path, "/proc"); });
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
-    EXPECT_EQ(r.verdict, Verdict::kFailed);
+    EXPECT_EQ(r.verdict, exclusive ? Verdict::kFailed : Verdict::kWarning);
     const std::string named = "porthog (process " + std::to_string(holder) + ")";
     EXPECT_THAT(r.finding,
                 HasSubstr(exclusive ? "is in use by " + named : "is also open in " + named));
