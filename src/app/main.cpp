@@ -92,6 +92,7 @@ int main(int argc, char* argv[]) {
     }
     if (!devices.warning.empty()) std::fprintf(stderr, "rizazovoz: %s\n", devices.warning.c_str());
     rizazovoz::ProgramWindowsSetup setup;
+    setup.startup = parse.options;
     setup.userManual = rizazovoz::FindUserManual(QApplication::applicationDirPath().toStdString());
     rizazovoz::ProgramWindows windows(*devices.library, setup);
     rizazovoz::TDashBoardForm& dashboard = windows.dashboard();

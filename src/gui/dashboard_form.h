@@ -43,6 +43,10 @@ class TDashBoardForm final : public QMainWindow {
   QString BaudRateText() const;
   // False, with a box saying so, when no ECU is connected: nothing is sent.
   bool CommandActuator(ActuatorMode mode, int value);
+  // Lends the interface to the connection diagnosis: the link closes and stays closed until
+  // released. False while an ECU is connected.
+  bool HoldLink(bool held) { return session_->HoldLink(held); }
+  bool LinkOpen() const { return link_->IsOpen(); }
   const EcuSession& session() const { return *session_; }
   const DisplaySettings& displaySettings() const { return display_; }
   const DashboardControls& controls() const { return controls_; }

@@ -40,6 +40,7 @@ DashboardMenuActions buildDashboardMenus(QMenuBar* bar) {
   a.connect = addItem(comms, "Connect1", "Connect", true);
   a.baudRate = addItem(comms, "BaudRate1", "Baud Rate");
   a.sampleRate = addItem(comms, "SampleRate1", "Sample Rate");
+  a.diagnose = addItem(comms, "DiagnoseConnection1", "&Diagnose Connection...");
   QMenu* protocol = comms->addMenu(QStringLiteral("Protocol"));
   protocol->setObjectName(QStringLiteral("Protocol1"));
   addItem(protocol, "RUZ1", "RUZ", true);

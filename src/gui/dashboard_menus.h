@@ -17,6 +17,7 @@ struct DashboardMenuActions {
   QAction* connect = nullptr;
   QAction* baudRate = nullptr;
   QAction* sampleRate = nullptr;
+  QAction* diagnose = nullptr;
   QAction* protocol = nullptr;  // a disabled sub-menu: the line protocol cannot be chosen
   QAction* units = nullptr;
   QAction* resetEcu = nullptr;

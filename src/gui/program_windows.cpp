@@ -36,7 +36,14 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
   help_ = new THelpForm(setup.userManual, &main);
   ecuId_ = new TECUIDForm(&main);
   router.AttachEcuId(*ecuId_);
-  comms_ = new TCommsForm(main, &main);  // last: it shows the baud rate the settings gave
+  comms_ =
+      new TCommsForm(main, &main);  // after the others: it shows the baud rate the settings gave
+  diagnosis_ = new TDiagnosisForm(
+      main,
+      [&main, startup = setup.startup] {
+        return MakeDiagnosisSetup(startup, main.BaudRateText().toStdString());
+      },
+      &main);
 
   const DashboardMenuActions& menu = main.menuActions();
   ShowFromMenu(menu.dataViewer, dataViewer_);
@@ -50,6 +57,7 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
                    &TFaultCodesForm::Present);
   ShowFromMenu(menu.baudRate, comms_);
   ShowFromMenu(menu.sampleRate, sampleRate_);
+  ShowFromMenu(menu.diagnose, diagnosis_);
   ShowFromMenu(menu.units, units_);
   ShowFromMenu(menu.help, help_);
 }

@@ -7,14 +7,16 @@
 #include <optional>
 
 #include "actuator_form.h"
-#include "data_logger_form.h"
 #include "comms_form.h"
 #include "dashboard_form.h"
+#include "data_logger_form.h"
 #include "data_viewer_form.h"
+#include "diagnosis_form.h"
 #include "ecu_id_form.h"
 #include "fault_codes_form.h"
 #include "help_form.h"
 #include "sample_rate_form.h"
+#include "startup_options.h"
 #include "status_form.h"
 #include "units_sel_form.h"
 
@@ -24,6 +26,8 @@ struct ProgramWindowsSetup {
   // The logger's settings file lies beside it, as kelvolog.ini.
   std::filesystem::path settingsPath = kMainSettingsPath;
   std::optional<std::filesystem::path> userManual;
+  // The interface the command line chose, for the connection diagnosis.
+  StartupOptions startup;
 };
 
 class ProgramWindows {
@@ -41,6 +45,7 @@ class ProgramWindows {
   TSampleRateForm& sampleRate() { return *sampleRate_; }
   THelpForm& help() { return *help_; }
   TCommsForm& comms() { return *comms_; }
+  TDiagnosisForm& diagnosis() { return *diagnosis_; }
 
  private:
   std::unique_ptr<TDashBoardForm> dashboard_;
@@ -55,6 +60,7 @@ class ProgramWindows {
   TECUIDForm* ecuId_ = nullptr;
   THelpForm* help_ = nullptr;
   TCommsForm* comms_ = nullptr;
+  TDiagnosisForm* diagnosis_ = nullptr;
 };
 
 }  // namespace rizazovoz

@@ -25,7 +25,7 @@ class ActuatorWindow : public ::testing::Test {
   void SetUp() override {
     guitest::TestApplication();
     windows_ =
-        std::make_unique<ProgramWindows>(devices_, ProgramWindowsSetup{settings_.path(), {}});
+        std::make_unique<ProgramWindows>(devices_, ProgramWindowsSetup{settings_.path(), {}, {}});
     Main().show();
     Form().Present();
   }
@@ -93,9 +93,8 @@ TEST_F(ActuatorWindow, RpmControlHoldsTheEngineAndCancelLetsItFallBack) {
   Find<QPushButton>("CancelBtn")->click();
   EXPECT_TRUE(Sent(ActuatorMode::Cancel, 0));
   // Back to the ECU's own (fast, while cold) idle, some way below the held 1200.
-  EXPECT_TRUE(guitest::WaitFor([&] {
-    return Main().session().values().targetIdle < 1150 && EngineSpeed() < 1150;
-  }));
+  EXPECT_TRUE(guitest::WaitFor(
+      [&] { return Main().session().values().targetIdle < 1150 && EngineSpeed() < 1150; }));
 }
 
 TEST_F(ActuatorWindow, EntriesThatCannotBeSentAreRefusedWithAMessage) {

@@ -21,7 +21,7 @@ class DashboardLayout : public ::testing::Test {
   void SetUp() override {
     guitest::TestApplication();
     windows_ = std::make_unique<ProgramWindows>(
-        devices_, ProgramWindowsSetup{settings_.path(), std::nullopt});
+        devices_, ProgramWindowsSetup{settings_.path(), std::nullopt, {}});
     form_ = &windows_->dashboard();
     form_->show();
   }

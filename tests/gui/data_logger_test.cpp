@@ -27,7 +27,8 @@ class DataLoggerWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     guitest::TestApplication();
-    windows_ = std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}});
+    windows_ =
+        std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}, {}});
     Main().show();
     output_ = settings_.path().parent_path().parent_path() / "logs";
     std::filesystem::create_directories(output_);

@@ -21,7 +21,8 @@ class DataViewer : public ::testing::TestWithParam<const char*> {
 
   void SetUp() override {
     guitest::TestApplication();
-    windows_ = std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}});
+    windows_ =
+        std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}, {}});
     windows_->dashboard().show();
   }
 

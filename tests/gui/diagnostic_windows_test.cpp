@@ -17,7 +17,8 @@ class DiagnosticWindows : public ::testing::Test {
  protected:
   void SetUp() override {
     guitest::TestApplication();
-    windows_ = std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}});
+    windows_ =
+        std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}, {}});
     Main().show();
   }
 

@@ -54,12 +54,7 @@ ConnectionDoctor::ConnectionDoctor(DoctorOptions options, DeviceLibrary& lineDev
 
 bool ConnectionDoctor::Tick(time_point now) {
   if (finished()) return true;
-  const int check = next_ + 1;
-  if (Result(check).verdict != Verdict::kPending) {  // decided by an earlier check
-    ++next_;
-    return finished();
-  }
-  switch (check) {
+  switch (next_ + 1) {
     case 1:
       CheckCable();
       break;
@@ -81,7 +76,10 @@ bool ConnectionDoctor::Tick(time_point now) {
       probe_.reset();
       break;
   }
-  ++next_;
+  // Checks that an earlier one decided take no turn of their own.
+  do {
+    ++next_;
+  } while (!finished() && Result(next_ + 1).verdict != Verdict::kPending);
   return finished();
 }
 

@@ -30,6 +30,10 @@ bool ConnectionSupervisor::Supervise() {
 
   const bool open = link_.IsOpen();
   if (closing_) return open;
+  if (held_) {
+    if (open) link_.RequestClose();
+    return false;
+  }
 
   bool openNeeded = false;
   if (connectRequested_ && status == kInterfacePresent) {
@@ -62,6 +66,12 @@ BaudRateChange ConnectionSupervisor::ChangeBaudRate(std::string_view text) {
   if (link_.IsOpen() && link_.ChangeBaudRate(rate)) return BaudRateChange::kRefused;
   baudRateText_ = std::move(rate);
   return BaudRateChange::kApplied;
+}
+
+bool ConnectionSupervisor::HoldLink(bool held) {
+  if (held && connected()) return false;
+  held_ = held;
+  return true;
 }
 
 void ConnectionSupervisor::CloseLink() {

@@ -45,6 +45,11 @@ class ConnectionSupervisor {
   BaudRateChange ChangeBaudRate(std::string_view text);
   // The program is closing: the link is closed and no longer reopened.
   void CloseLink();
+  // While held, the link is closed and not reopened, so that something else (a diagnosis
+  // of the connection) may use the interface; a connect waits for the release. Refused
+  // (false) while an ECU is connected: a working conversation is never interrupted.
+  bool HoldLink(bool held);
+  bool linkHeld() const { return held_; }
   // Once per tick, before the poller; returns whether the link is open.
   bool Supervise();
   // The ECU's identity answer.
@@ -70,6 +75,7 @@ class ConnectionSupervisor {
 
   bool connectRequested_ = false;
   bool closing_ = false;
+  bool held_ = false;
   std::string_view state_ = kNotConnected;
   std::string identityText_;
   EcuClass ecuClass_ = EcuClass::kNotListed;

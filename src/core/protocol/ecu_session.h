@@ -44,6 +44,8 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
   BaudRateChange ChangeBaudRate(std::string_view text) { return supervisor_.ChangeBaudRate(text); }
   // At program exit: closes the link for good.
   void CloseLink() { supervisor_.CloseLink(); }
+  // Lends the interface to a connection diagnosis: see ConnectionSupervisor::HoldLink.
+  bool HoldLink(bool held) { return supervisor_.HoldLink(held); }
 
   const LiveValues& values() const { return values_; }
   const EcuProfile& profile() const { return profile_; }

@@ -289,6 +289,31 @@ TEST_F(EcuSessionTest, AfterCloseLinkTheLinkIsNotReopened) {
   EXPECT_EQ(link.openRequests.size(), opens);
 }
 
+TEST_F(EcuSessionTest, AHeldLinkIsClosedAndWaitsForTheReleaseButAConnectedOneIsNotHeld) {
+  OpenAndAskForIdentity();  // trying to connect, the device open
+  ASSERT_TRUE(session.HoldLink(true));
+  session.Tick();
+  EXPECT_EQ(link.closeRequests, 1);
+  link.open = false;
+  const std::size_t opens = link.openRequests.size();
+  const std::size_t sent = link.queued.size();
+  for (int i = 0; i < 5; ++i) session.Tick();
+  EXPECT_EQ(link.openRequests.size(), opens) << "not reopened while held";
+  EXPECT_EQ(link.queued.size(), sent);
+
+  ASSERT_TRUE(session.HoldLink(false));
+  session.Tick();
+  EXPECT_EQ(link.openRequests.size(), opens + 1) << "the connect goes on";
+  link.open = true;
+  EXPECT_EQ(TickUntilSent(), kIdentify);
+  AnswerIdentity(0x11, 0x03);
+  session.Tick();
+  ASSERT_EQ(session.connectionState(), "Connected to ECU");
+  EXPECT_FALSE(session.HoldLink(true));
+  session.Tick();
+  EXPECT_EQ(link.closeRequests, 1);
+}
+
 TEST_F(EcuSessionTest, ConnectingAgainRepeatsTheSetupAndClearsTheFourthFaultByte) {
   ConnectTo(0x17, 0x01);  // "1701" carries fault byte 4 in slot 2
   EXPECT_EQ(TickUntilSent(), kRead0);
