@@ -50,10 +50,12 @@ ReplayAnswers::ReplayAnswers(const Capture& capture)
   const std::vector<TimedFrame> received = FramesOf(capture, LineDirection::kReceived);
   std::size_t next = 0;  // the first request not yet sent at the received frame's time
   const EcuFrame* request = nullptr;
+  std::int64_t asked = 0;  // when it was sent: the answer is the ECU's word at that moment
   bool echoSeen = false;
   bool answered = false;
   for (const TimedFrame& frame : received) {
     while (next < requests.size() && requests[next].micros <= frame.micros) {
+      asked = requests[next].micros;
       request = &requests[next++].frame;
       echoSeen = false;
       answered = false;
@@ -68,12 +70,12 @@ ReplayAnswers::ReplayAnswers(const Capture& capture)
     const std::span<const std::uint8_t> payload = frame.frame.payload();
     switch (static_cast<EcuCommand>(request->command())) {
       case EcuCommand::Identify:
-        if (payload.size() >= 2) identities_.push_back({frame.micros, {payload[0], payload[1]}});
+        if (payload.size() >= 2) identities_.push_back({asked, {payload[0], payload[1]}});
         break;
       case EcuCommand::ReadBlock:
         if (payload.size() != request->payload().size()) break;
         for (std::size_t k = 0; k < payload.size(); ++k) {
-          Store(request->payload()[k], frame.micros, payload[k]);
+          Store(request->payload()[k], asked, payload[k]);
         }
         ++dataAnswers_;
         break;

@@ -56,7 +56,8 @@ class CaptureBuilder {
   std::int64_t last_ = 0;
 };
 
-TEST(ReplayAnswers, EachAddressAnswersAsLastReceivedAtOrBeforeTheMoment) {
+// Timed by the request: the answer at 210 ms is the ECU's word on the request at 200 ms.
+TEST(ReplayAnswers, EachAddressAnswersAsTheLastRequestAtOrBeforeTheMomentWasAnswered) {
   const Capture capture =
       CaptureBuilder()
           .Exchange(0, Wire(BuildIdentifyRequest()), Answer(EcuCommand::Identify, {0x11, 0x03}))
@@ -76,7 +77,7 @@ TEST(ReplayAnswers, EachAddressAnswersAsLastReceivedAtOrBeforeTheMoment) {
   };
   for (const Case c :
        {Case{0, 0, 1},  // before the first answer: the first
-        Case{0, 110'000, 1}, Case{0, 209'999, 1}, Case{0, 210'000, 9}, Case{0, 10'000'000, 9},
+        Case{0, 110'000, 1}, Case{0, 199'999, 1}, Case{0, 200'000, 9}, Case{0, 10'000'000, 9},
         Case{7, 150'000, 8}, Case{200, 150'000, 0}}) {  // never read
     SCOPED_TRACE(testing::Message() << "address " << int(c.address) << " at " << c.micros);
     EXPECT_EQ(answers.ValueAt(c.address, c.micros), c.value);
