@@ -98,6 +98,7 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("LogTimer1"));
   connect(timer_, &QTimer::timeout, this, &TDataLoggerForm::LogTimer1Timer);
+  showTexts_ = new FrameGate([this] { ShowTexts(); }, this);
 
   // The settings: position, output folder, channels and time base.
   const LoggerSettings settings = readLoggerSettings(settingsPath_);
@@ -218,6 +219,7 @@ void TDataLoggerForm::DL_Start_ButtonClick() {
 
 void TDataLoggerForm::DL_Stop_ButtonClick() {
   timer_->stop();
+  showTexts_->Flush();  // the last sample's labels, before the panel tells of the file
   const bool wasLogging = logger_.Logging();
   if (wasLogging && logger_.SaveToFile()) statusBar_->setPanelText(2, Text(kSavingText));
   ShowStop(logger_.Stop());
@@ -234,20 +236,30 @@ void TDataLoggerForm::ShowStop(const StopOutcome& outcome) {
 }
 
 void TDataLoggerForm::LogTimer1Timer() {
-  const std::optional<TickTexts> texts =
+  std::optional<TickTexts> texts =
       logger_.Tick(main_.session().values(), std::chrono::steady_clock::now(), separator_);
   if (!texts) return;
+  if (texts->message) messages_->post(QString::fromStdString(*texts->message));
+  for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) {
+    rows_[channel].graph->Show(logger_.Graph(channel));
+  }
+  textsToShow_ = std::move(texts);
+  showTexts_->Request();
+}
+
+void TDataLoggerForm::ShowTexts() {
+  if (!textsToShow_) return;
   for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) {
     Row& row = rows_[channel];
-    const ChannelLabels& labels = texts->channels[channel];
+    const ChannelLabels& labels = textsToShow_->channels[channel];
     ShowText(row.value, labels.value);
     ShowText(row.max, labels.max);
     ShowText(row.min, labels.min);
-    for (std::size_t k = 0; k < row.times.size(); ++k) ShowText(row.times[k], texts->times[k]);
-    row.graph->Show(logger_.Graph(channel));
+    for (std::size_t k = 0; k < row.times.size(); ++k)
+      ShowText(row.times[k], textsToShow_->times[k]);
   }
-  statusBar_->setPanelText(2, QString::fromStdString(texts->fileSize));
-  if (texts->message) messages_->post(QString::fromStdString(*texts->message));
+  statusBar_->setPanelText(2, QString::fromStdString(textsToShow_->fileSize));
+  textsToShow_.reset();
 }
 
 void TDataLoggerForm::SetPathClick() {

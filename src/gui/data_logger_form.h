@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <array>
 #include <filesystem>
+#include <optional>
 
+#include "frame_gate.h"
 #include "logger/data_logger.h"
 #include "logger_graph.h"
 #include "panel_status_bar.h"
@@ -67,6 +69,8 @@ class TDataLoggerForm final : public QMainWindow {
   void ShowSampleInterval();
   void EnableChoices(bool enabled);
   void ShowStop(const StopOutcome& outcome);
+  // The labels of the last sample, written when the window's frame is due.
+  void ShowTexts();
   void WriteSettings();
   void RecoverCrashedRecordings();
 
@@ -83,6 +87,8 @@ class TDataLoggerForm final : public QMainWindow {
   QueuedMessageBoxes* messages_ = nullptr;
   TSelDirForm* folderChooser_ = nullptr;
   QTimer* timer_ = nullptr;
+  std::optional<TickTexts> textsToShow_;
+  FrameGate* showTexts_ = nullptr;
 };
 
 }  // namespace rizazovoz

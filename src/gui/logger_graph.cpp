@@ -22,6 +22,7 @@ LoggerGraph::LoggerGraph(std::uint32_t traceColour, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   canvas_ = QImage(size(), QImage::Format_RGB32);
   PaintOnCanvas(picture_, rect());
+  repaint_ = new FrameGate([this] { update(); }, this);
 }
 
 void LoggerGraph::Show(const GraphModel& model) {
@@ -46,7 +47,7 @@ void LoggerGraph::Show(const GraphModel& model) {
     PaintOnCanvas(next, QRect(0, 0, kReach, height()));
   }
   picture_ = std::move(next);
-  update();
+  repaint_->Request();
 }
 
 template <typename Action>

@@ -7,13 +7,15 @@
 // picture one step left and adds a point at the right edge, so the ring turns by a step and
 // only the strips that change are painted again. Stroking the whole trace 25 times a second
 // for each of four graphs, and then moving every pixel of it, was most of the logger's
-// processor time.
+// processor time. Copying the picture to the screen is the rest, so that is done through a
+// FrameGate: at the fastest time base, two samples may share a frame.
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <optional>
 #include <vector>
 
+#include "frame_gate.h"
 #include "logger/graph_model.h"
 
 namespace rizazovoz {
@@ -56,6 +58,7 @@ class LoggerGraph final : public QWidget {
 
   const std::uint32_t colour_;
   Picture picture_;
+  FrameGate* repaint_ = nullptr;
   QImage canvas_;
   int origin_ = 0;  // the canvas column shown at the widget's left edge
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "frame_gate.h"
 #include "gui_test_support.h"
 
 namespace rizazovoz {
@@ -59,6 +60,34 @@ TEST(LoggerGraph, PaintsTheTraceInItsColourOnTheGrid) {
   EXPECT_EQ(canvas.pixel(GraphModel::kWidth - 10, 50) & 0xFFFFFF, kRed);
   EXPECT_EQ(canvas.pixel(10, 50) & 0xFFFFFF, kGraphBackColour);  // left of the trace so far
   EXPECT_EQ(canvas.pixel(10, GraphModel::kHeight - 1) & 0xFFFFFF, kGridColour);
+}
+
+}  // namespace
+}  // namespace rizazovoz
+
+namespace rizazovoz {
+namespace {
+
+TEST(FrameGate, RunsAtOnceThenAtMostOncePerFrameAndFlushesWhatWaits) {
+  guitest::TestApplication();
+  int runs = 0;
+  FrameGate gate([&] { ++runs; }, nullptr);
+  gate.Request();
+  EXPECT_EQ(runs, 1);
+  gate.Request();
+  gate.Request();
+  EXPECT_EQ(runs, 1) << "within a frame: deferred";
+  ASSERT_TRUE(guitest::WaitFor([&] { return runs == 2; }));
+  QTest::qWait(3 * 1000 / FrameGate::kFramesPerSecond);
+  EXPECT_EQ(runs, 2) << "the two requests made one run";
+
+  gate.Request();  // a frame's time after the last run: at once
+  EXPECT_EQ(runs, 3);
+  gate.Request();
+  gate.Flush();
+  EXPECT_EQ(runs, 4);
+  gate.Flush();
+  EXPECT_EQ(runs, 4) << "nothing waits";
 }
 
 }  // namespace
