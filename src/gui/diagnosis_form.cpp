@@ -76,7 +76,7 @@ void TDiagnosisForm::CopyReportBtnClick() {
 void TDiagnosisForm::Start() {
   if (stage_ != Stage::kIdle) return;
   memo_->clear();
-  if (main_.session().connected()) {
+  if (!main_.HoldLink(true)) {  // refused only while an ECU is connected
     Show(QStringLiteral("Connected to ECU %1: the connection works, there is nothing to "
                         "diagnose.")
              .arg(QString::fromStdString(main_.session().identityText())));
@@ -86,11 +86,7 @@ void TDiagnosisForm::Start() {
   if (!setup_->error.empty()) {
     Show(QStringLiteral("Nothing to diagnose: %1.").arg(QString::fromStdString(setup_->error)));
     setup_.reset();
-    return;
-  }
-  if (!main_.HoldLink(true)) {  // connected in the meantime
-    setup_.reset();
-    Show(QStringLiteral("Connected to ECU: the connection works, there is nothing to diagnose."));
+    main_.HoldLink(false);
     return;
   }
   heading_ = QString::fromStdString(DiagnosisHeading(*setup_, std::time(nullptr)));

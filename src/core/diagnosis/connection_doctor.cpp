@@ -68,6 +68,13 @@ bool ConnectionDoctor::Tick(time_point now) {
       CheckLatency();
       break;
     default:  // 5 to 7: one conversation decides all three
+      if (!talkToLine_) {
+        SkipFrom(
+            5, Result(3).verdict == Verdict::kFailed
+                   ? "the port does not open"
+                   : "the program talks only to a cable described " + Quoted(options_.description));
+        break;
+      }
       if (!probe_) {
         probe_.emplace(lineDevices_, options_.description, RatesToTry(options_.baudRate));
       }
@@ -252,12 +259,6 @@ void ConnectionDoctor::CheckLatency() {
         "plugged in. Until the cable is replugged: `echo 1 | sudo tee "
         "/sys/bus/usb-serial/devices/" +
         ttyName_ + "/latency_timer`.";
-  }
-  if (!talkToLine_) {
-    const bool noPort = Result(3).verdict == Verdict::kFailed;
-    SkipFrom(
-        5, noPort ? "the port does not open"
-                  : "the program talks only to a cable described " + Quoted(options_.description));
   }
 }
 

@@ -49,7 +49,6 @@ class ConnectionSupervisor {
   // of the connection) may use the interface; a connect waits for the release. Refused
   // (false) while an ECU is connected: a working conversation is never interrupted.
   bool HoldLink(bool held);
-  bool linkHeld() const { return held_; }
   // Once per tick, before the poller; returns whether the link is open.
   bool Supervise();
   // The ECU's identity answer.
