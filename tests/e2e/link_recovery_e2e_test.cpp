@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <condition_variable>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "ecusim_process.h"
 #include "fake_device_library.h"
+#include "forwarding_device_library.h"
 #include "livedata/dashboard_readouts.h"
 #include "livedata/display_settings.h"
 #include "protocol/ecu_frame.h"
@@ -112,6 +115,58 @@ class LinkRecoveryBench {
   std::chrono::milliseconds tick_;
 };
 
+// Passes every call on, remembers what each handle was written, and can hold writes back
+// (as a busy adapter does) until released.
+class WatchedDevices final : public ForwardingDeviceLibrary {
+ public:
+  using ForwardingDeviceLibrary::ForwardingDeviceLibrary;
+
+  void HoldWrites(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    released_.notify_all();
+  }
+  int writesTried() {
+    std::lock_guard lock(mutex_);
+    return writesTried_;
+  }
+  // The bytes written on the newest handle, in order.
+  Bytes WrittenOnLastHandle() {
+    std::lock_guard lock(mutex_);
+    return written_[lastHandle_];
+  }
+
+  DeviceStatus Open(std::uint32_t index, DeviceHandle& handle) override {
+    const DeviceStatus status = ForwardingDeviceLibrary::Open(index, handle);
+    std::lock_guard lock(mutex_);
+    if (status == DeviceStatus::kOk) lastHandle_ = handle;
+    return status;
+  }
+  DeviceStatus Write(DeviceHandle handle, const std::uint8_t* bytes, std::size_t count,
+                     std::size_t& written) override {
+    {
+      std::unique_lock lock(mutex_);
+      ++writesTried_;
+      released_.wait(lock, [&] { return !held_; });
+    }
+    const DeviceStatus status = ForwardingDeviceLibrary::Write(handle, bytes, count, written);
+    std::lock_guard lock(mutex_);
+    Bytes& sent = written_[handle];
+    sent.insert(sent.end(), bytes, bytes + written);
+    return status;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
+  int writesTried_ = 0;
+  DeviceHandle lastHandle_ = DeviceHandle::kNone;
+  std::map<DeviceHandle, Bytes> written_;
+};
+
 constexpr LinkThreadTiming kQuickTiming{1ms, 1ms, 1ms, 2000ms};
 
 TEST(LinkRecovery, ADeviceThatFailsAsGoneWhileListedIsReopenedAndReadAgain) {
@@ -184,22 +239,39 @@ TEST(LinkRecovery, APortWhoseFarEndHangsUpAndComesStraightBackIsReopened) {
   options.sysfsRoot = (root / "sys").string();
   options.devDir = (root / "dev").string();
   options.fixedPortPath = port.string();
-  SerialDeviceLibrary devices(options);
+  SerialDeviceLibrary serialPorts(options);
+  WatchedDevices devices(serialPorts);
   {
     LinkRecoveryBench bench(devices, 25ms);
     bench.session.Connect();
     ASSERT_TRUE(bench.TickUntil([&] { return bench.Connected(); }));
-    const int missed = bench.session.poller().rxErrorCount();
-
     EcusimProcess second({"--identity", "1103"});
     const std::string secondSlave = second.FirstLine();
     ASSERT_FALSE(secondSlave.empty());
     pointPortAt(secondSlave);
+    // The line hangs up while a read request is on its way out and the next one is queued
+    // behind it.
+    devices.HoldWrites(true);
+    const int tried = devices.writesTried();
+    ASSERT_TRUE(bench.TickUntil([&] { return devices.writesTried() > tried; }));
+    const int sent = static_cast<int>(bench.session.poller().tickCount());
+    ASSERT_TRUE(bench.TickUntil([&] {
+      return static_cast<int>(bench.session.poller().tickCount()) >=
+             sent + 3 * bench.session.poller().ticksPerSample();
+    }));
+    const int missed = bench.session.poller().rxErrorCount();  // those held back
     ASSERT_EQ(first->Stop(SIGTERM), 0);  // its pseudo-terminal hangs up
     first.reset();
+    devices.HoldWrites(false);
 
     ASSERT_TRUE(bench.TickUntil([&] { return !bench.Connected(); }));
     ASSERT_TRUE(bench.TickUntil([&] { return bench.Connected(); }));
+    // Nothing queued for the line that went reached the new one: it heard the identity
+    // request first.
+    const Bytes identity = {0x10, 0x03, 0xED};
+    const Bytes written = devices.WrittenOnLastHandle();
+    ASSERT_GE(written.size(), identity.size());
+    EXPECT_EQ(Bytes(written.begin(), written.begin() + 3), identity);
     // Reading goes on over the new line: twenty more sample intervals without a miss,
     // beyond the request lost in the hang-up.
     const int afterReconnect = bench.session.poller().rxErrorCount();

@@ -61,6 +61,40 @@ TEST_F(RizazovozLog, LogsTheSimulatedEcusValuesAsTheLoggersCsv) {
   }
 }
 
+// An ECU that answers late, behind an adapter that holds bytes for 16 ms: an answer crosses
+// the echo of the request that repeats it. No row may hold a request's echo (the block's
+// addresses, 0 to 3 in slots 0 to 3, where this ECU's memory holds zeros) as data.
+TEST(RizazovozLogLateEcu, NoRowHoldsARequestsEcho) {
+  struct Case {
+    const char* sampleMs;
+    const char* answerDelayMs;
+  };
+  for (const Case& c : {Case{"50", "70"}, Case{"100", "120"}}) {
+    SCOPED_TRACE(std::string("sample ") + c.sampleMs + " ms, answers " + c.answerDelayMs + " ms");
+    char pattern[] = "/tmp/rizazovoz-log-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    EcusimProcess ecusim({"--identity", "1103", "--answer-delay", c.answerDelayMs, "--latency",
+                          "16"});
+    const std::string slave = ecusim.FirstLine();
+    ASSERT_FALSE(slave.empty());
+    const pid_t pid = StartLogger({"--port", slave, "--sample-ms", c.sampleMs, "--interval-ms",
+                                   "100", "--duration", "4", "--channels",
+                                   "Address0,Address1,Address2,Address3", "--out", "late.csv",
+                                   "--quiet"},
+                                  folder);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(ExitStatus(pid), 0);
+    const std::vector<std::string> lines = CsvLines(folder / "late.csv");
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+      const std::vector<double> cells = Cells(lines[i]);
+      ASSERT_EQ(cells.size(), 5u);
+      EXPECT_FALSE(cells[1] == 0 && cells[2] == 1 && cells[3] == 2 && cells[4] == 3) << lines[i];
+    }
+    std::filesystem::remove_all(folder);
+  }
+}
+
 TEST_F(RizazovozLog, SigtermInTheMiddleLeavesACompleteFile) {
   const pid_t pid = StartLogger(
       {"--port", slave_, "--interval-ms", "40", "--out", "cut.csv", "--quiet"}, folder_);

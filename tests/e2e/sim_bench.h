@@ -100,7 +100,8 @@ class SimBench {
       if (recorder.openRequested && plugged && !link.IsOpen()) return false;
       recorder.openRequested = false;
       return library.Settled() &&
-             (library.bytesOffered() == recorder.queuedBytes || !link.IsOpen());
+             (library.bytesOffered() + link.BytesForgotten() == recorder.queuedBytes ||
+              !link.IsOpen());
     });
   }
 

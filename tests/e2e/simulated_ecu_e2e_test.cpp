@@ -244,6 +244,56 @@ TEST_F(EndToEndTest, AMissedAnswerIsCountedOnceAndTheSameBlockAskedAgain) {
   }
 }
 
+// An ECU that answers late, behind an interface that holds bytes back for its latency timer:
+// a late answer then reaches the program just before the echo of the request that repeats
+// it. Whatever the timing, a slot only ever holds what the ECU's memory holds.
+TEST_F(EndToEndTest, LateAnswersNeverPutAnotherBlockOrAnEchoIntoTheSlots) {
+  struct Case {
+    const char* name;
+    int sampleMs;
+    int answerDelayMs;
+    int latencyMs;
+    bool readsEveryBlock;  // answers come in time for the next request
+  };
+  const Case cases[] = {
+      {"in time, 16 ms latency", 50, 10, 16, true},
+      {"just before the repeat at 50 ms", 50, 86, 16, false},
+      {"just before the repeat at 100 ms", 100, 186, 16, false},
+      {"later than one interval at 100 ms", 100, 120, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedEcuConfig config = SteadyEcu("1103");
+    config.processingDelay = std::chrono::milliseconds(c.answerDelayMs);
+    config.interfaceLatency = std::chrono::milliseconds(c.latencyMs);
+    Start(config);
+    bench().session.SetSampleInterval(c.sampleMs);
+    Connect();
+    const auto memory =
+        bench().library.Inspect([](const SimulatedEcu& ecu) { return ecu.memory().bytes(); });
+    const int span = bench().session.profile().endAddress;
+    std::set<int> slotsRead;
+    for (int step = 0; step < 80; ++step) {
+      bench().Step();
+      const auto& raw = bench().session.values().rawSlotValues;
+      for (int slot = 0; slot <= span; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (raw[i] == 0) continue;  // not read yet (or zero in memory too)
+        ASSERT_EQ(raw[i], memory[i]) << "slot " << slot << " at step " << step;
+        slotsRead.insert(slot);
+      }
+    }
+    if (c.readsEveryBlock) {
+      EXPECT_EQ(bench().session.poller().rxErrorCount(), 0);
+      EXPECT_EQ(slotsRead.size(), static_cast<std::size_t>(std::count_if(
+                                      memory.begin(), memory.begin() + span + 1,
+                                      [](std::uint8_t byte) { return byte != 0; })));
+    } else {
+      EXPECT_GT(bench().session.poller().rxErrorCount(), 0);
+    }
+  }
+}
+
 TEST_F(EndToEndTest, UnplugAndReplugReconnectsWithoutUserAction) {
   Start(SteadyEcu("1103"));
   Connect();

@@ -242,6 +242,10 @@ class FakeDeviceLibrary : public DeviceLibrary {
     Device* device = nullptr;
     if (const auto failed = BeginOnHandle(Call::kWrite, handle, device)) return *failed;
     changed_.wait(lock, [&] { return !writesStalled_; });
+    // A device pulled while the write waited takes nothing.
+    if (const auto it = handles_.find(handle); it == handles_.end() || it->second.gone) {
+      return DeviceStatus::kDeviceGone;
+    }
     largestWrite_ = std::max(largestWrite_, count);
     device->fromHost.insert(device->fromHost.end(), bytes, bytes + count);
     bytesWritten = count;

@@ -14,6 +14,8 @@ struct Options {
   bool lineEchoes = false;  // a real shared line echoes: do not echo, ignore our own answers
   std::uint32_t seed = 1;
   bool silent = false;  // echo, but never answer: an ECU switched off
+  std::uint32_t answerDelayMs = 3;  // the ECU's thinking time before each answer
+  std::uint32_t latencyMs = 0;      // the interface holds what it hears this long (0: not at all)
   bool help = false;
   bool version = false;
 };

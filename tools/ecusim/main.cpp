@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
   config.baudRate = options->baudRate;
   config.engine.seed = options->seed;
   config.echo = !options->lineEchoes;
+  config.processingDelay = std::chrono::milliseconds(options->answerDelayMs);
+  config.interfaceLatency = std::chrono::milliseconds(options->latencyMs);
   const rizazovoz::SteadyClock clock;
   rizazovoz::SimulatedEcu ecu(config, clock.now());
   ecu.SetSilent(options->silent);

@@ -25,7 +25,9 @@ class LockstepLink final : public LinkPort {
     openRequested_ = false;
     // Offered first: a write lands its echo and answer in the same step as its count, so
     // once every byte is offered, Settled sees the answers it brought.
-    if (replay_->bytesOffered() != queued_ && link_.IsOpen()) return false;
+    if (replay_->bytesOffered() + link_.BytesForgotten() != queued_ && link_.IsOpen()) {
+      return false;
+    }
     return replay_->Settled();
   }
 

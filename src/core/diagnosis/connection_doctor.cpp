@@ -80,6 +80,7 @@ bool ConnectionDoctor::Tick(time_point now) {
       }
       if (!probe_->Step(now)) return false;
       ReportLine(probe_->result());
+      if (latencyAtRest_) CheckLatencyAfterOpen(probe_->result());
       probe_.reset();
       break;
   }
@@ -249,17 +250,44 @@ void ConnectionDoctor::CheckLatency() {
   } else if (*latency <= kMaxGoodLatencyMs) {
     result.verdict = Verdict::kPassed;
     result.finding = std::to_string(*latency) + " ms";
+  } else if (talkToLine_) {
+    // Opening the port asks the driver for its low-latency mode, which sets the timer to
+    // 1 ms: what counts is the timer once the line checks have opened the port.
+    latencyAtRest_ = *latency;
   } else {
-    result.verdict = Verdict::kWarning;
-    result.finding = std::to_string(*latency) +
-                     " ms: the adapter holds received bytes that long before passing them on, "
-                     "which delays every answer";
-    result.fix =
-        "Install the rizazovoz package: its udev rule sets 1 ms whenever the cable is "
-        "plugged in. Until the cable is replugged: `echo 1 | sudo tee "
-        "/sys/bus/usb-serial/devices/" +
-        ttyName_ + "/latency_timer`.";
+    WarnOfSlowLatency(std::to_string(*latency) + " ms");
   }
+}
+
+void ConnectionDoctor::CheckLatencyAfterOpen(const LineProbeResult& line) {
+  const int atRest = *latencyAtRest_;
+  const std::optional<int> open = LatencyTimerMs(options_.sysfsRoot, ttyName_);
+  const bool opened = line.interfaceFound && line.openError.empty();
+  if (opened && open && *open <= kMaxGoodLatencyMs) {
+    CheckResult& result = Result(4);
+    result.verdict = Verdict::kPassed;
+    result.finding = std::to_string(*open) + " ms with the port open (" + std::to_string(atRest) +
+                     " ms while closed): the program switches the driver to its low-latency "
+                     "mode whenever it opens the port";
+    return;
+  }
+  WarnOfSlowLatency(std::to_string(open.value_or(atRest)) +
+                    (opened ? " ms, also with the port open: the driver did not take the "
+                              "low-latency mode the program asks for"
+                            : " ms"));
+}
+
+void ConnectionDoctor::WarnOfSlowLatency(const std::string& finding) {
+  CheckResult& result = Result(4);
+  result.verdict = Verdict::kWarning;
+  result.finding = finding +
+                   ": the adapter holds received bytes that long before passing them on, "
+                   "which delays every answer";
+  result.fix =
+      "Install the rizazovoz package: its udev rule sets 1 ms whenever the cable is "
+      "plugged in. Until the cable is replugged: `echo 1 | sudo tee "
+      "/sys/bus/usb-serial/devices/" +
+      ttyName_ + "/latency_timer`.";
 }
 
 void ConnectionDoctor::ReportLine(const LineProbeResult& line) {

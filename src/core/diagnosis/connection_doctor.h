@@ -55,6 +55,9 @@ class ConnectionDoctor {
   void CheckGivenPort();
   void CheckPortOpens();
   void CheckLatency();
+  // A slow timer is decided once the line checks have opened the port, as the program does.
+  void CheckLatencyAfterOpen(const LineProbeResult& line);
+  void WarnOfSlowLatency(const std::string& finding);
   void ReportLine(const LineProbeResult& line);
   // Marks every check from `first` on as skipped for this reason.
   void SkipFrom(int first, const std::string& reason);
@@ -67,6 +70,7 @@ class ConnectionDoctor {
   std::string ttyName_;     // the cable's ttyUSB<n>, once found
   std::string devicePath_;  // the port to open, once found
   bool talkToLine_ = true;  // checks 5 to 7 can run
+  std::optional<int> latencyAtRest_;  // a slow timer, to be read again with the port open
   std::optional<LineProbe> probe_;
 };
 

@@ -69,9 +69,17 @@ void EcuPoller::FeedPendingBytes() {
 
 void EcuPoller::HandleFrame(const EcuFrame& frame) {
   if (skipEcho_) {
-    // Our own request heard back on the shared line.
-    skipEcho_ = false;
-    return;
+    const std::span<const std::uint8_t> heard = frame.bytes();
+    const std::span<const std::uint8_t> sent = lastSent_.bytes();
+    if (std::equal(heard.begin(), heard.end(), sent.begin(), sent.end())) {
+      // Our own request heard back on the shared line.
+      skipEcho_ = false;
+      return;
+    }
+    // Heard before our request came back, so sent before it: a data answer of that time
+    // answers an earlier read, and storing it by this request's addresses would put another
+    // block's bytes into these slots. The other answers say what they answer by themselves.
+    if (frame.command() == static_cast<std::uint8_t>(EcuCommand::ReadBlock)) return;
   }
   // Any answer ends the wait, whichever request it belongs to. Cleared before acting, so
   // that ticks run by a modal box below do not count this answer as missing.
@@ -147,6 +155,7 @@ bool EcuPoller::Send(const EcuFrame& frame, Request request) {
   // is awaited, and the request, still raised, goes out on the next due tick.
   if (link_.QueueBytes(bytes.data(), bytes.size()) != bytes.size()) return false;
   lastRequest_ = request;
+  lastSent_ = frame;
   skipEcho_ = true;
   awaitingResponse_ = true;
   return true;

@@ -1,7 +1,9 @@
 #pragma once
 // The conversation with the ECU once the link is open, driven by the main window's 50 ms
 // timer. Each tick takes the received bytes, cuts them into frames, drops the echo of the
-// last request, acts on each answer and, on every due tick, sends one request (identity,
+// last request (the frame equal to it byte for byte; a data answer heard before that echo
+// answers an earlier read and is dropped too), acts on each answer and, on every due tick,
+// sends one request (identity,
 // reset, actuator command, data read, in that priority) or counts the previous one as
 // unanswered. One request is in flight at a time; a request flag stays raised until its
 // answer is acted on, so an unanswered request is repeated.
@@ -109,7 +111,8 @@ class EcuPoller {
   std::uint64_t actuatorSent_ = 0;
   bool readingEnabled_ = false;
   bool awaitingResponse_ = false;
-  bool skipEcho_ = false;
+  bool skipEcho_ = false;  // the last request has not been heard back yet
+  EcuFrame lastSent_;
   int readPosition_ = 0;
   AddressBlock addressBlock_{};
   Request lastRequest_ = Request::kNone;

@@ -41,6 +41,7 @@ SimulatedEcu::SimulatedEcu(const SimulatedEcuConfig& config, time_point start)
     : identityBytes_(ParseIdentity(config.identity).value_or(std::array<std::uint8_t, 2>{})),
       identity_(IdentityText(identityBytes_[0], identityBytes_[1])),
       processingDelay_(config.processingDelay),
+      interfaceLatency_(config.interfaceLatency),
       baudRate_(config.baudRate),
       lineRate_(config.baudRate),
       fixedBaudRate_(config.fixedBaudRate),
@@ -54,7 +55,7 @@ SimulatedEcu::SimulatedEcu(const SimulatedEcuConfig& config, time_point start)
 
 void SimulatedEcu::Receive(std::span<const std::uint8_t> bytes, time_point now) {
   AdvanceTo(now);
-  if (echo_) Emit(bytes);  // the shared line hands every byte straight back
+  if (echo_) Emit(bytes, now);  // the shared line hands every byte straight back
   if (lineRate_ != baudRate_) return;  // at the wrong rate the ECU hears only noise
   for (const std::uint8_t byte : bytes) {
     if (std::optional<EcuFrame> frame = receiver_.Feed(byte)) HandleRequest(*frame, now);
@@ -68,7 +69,8 @@ void SimulatedEcu::AdvanceTo(time_point now) {
       engine_.Advance(answer.due - engineTime_);
       engineTime_ = answer.due;
     }
-    Emit(std::span(answer.bytes.data(), answer.size));
+    Release(answer.due);
+    Emit(std::span(answer.bytes.data(), answer.size), answer.due);
     ++answersSent_;
     scheduledBegin_ = (scheduledBegin_ + 1) % kMaxScheduledAnswers;
     --scheduledCount_;
@@ -77,21 +79,30 @@ void SimulatedEcu::AdvanceTo(time_point now) {
     engine_.Advance(now - engineTime_);
     engineTime_ = now;
   }
+  Release(now);
+}
+
+void SimulatedEcu::Release(time_point now) {
+  if (!holdUntil_ || *holdUntil_ > now) return;
+  releasedCount_ = outputCount_;
+  holdUntil_.reset();
 }
 
 std::size_t SimulatedEcu::Take(std::uint8_t* buffer, std::size_t capacity) {
-  const std::size_t count = std::min(capacity, outputCount_);
+  const std::size_t count = std::min(capacity, releasedCount_);
   for (std::size_t i = 0; i < count; ++i) {
     buffer[i] = output_[(outputBegin_ + i) % kOutputCapacity];
   }
   outputBegin_ = (outputBegin_ + count) % kOutputCapacity;
   outputCount_ -= count;
+  releasedCount_ -= count;
   return count;
 }
 
 std::optional<SimulatedEcu::time_point> SimulatedEcu::NextAnswerDue() const {
-  if (scheduledCount_ == 0) return std::nullopt;
-  return scheduled_[scheduledBegin_].due;
+  if (scheduledCount_ == 0) return holdUntil_;
+  const time_point due = scheduled_[scheduledBegin_].due;
+  return holdUntil_ ? std::min(due, *holdUntil_) : due;
 }
 
 void SimulatedEcu::ResetLine() {
@@ -99,6 +110,8 @@ void SimulatedEcu::ResetLine() {
   lineFreeAt_ = engineTime_;
   scheduledCount_ = 0;
   outputCount_ = 0;
+  releasedCount_ = 0;
+  holdUntil_.reset();
 }
 
 void SimulatedEcu::HandleRequest(const EcuFrame& request, time_point now) {
@@ -177,11 +190,16 @@ void SimulatedEcu::Schedule(const EcuFrame& answer, std::size_t requestLength, t
   ++scheduledCount_;
 }
 
-void SimulatedEcu::Emit(std::span<const std::uint8_t> bytes) {
+void SimulatedEcu::Emit(std::span<const std::uint8_t> bytes, time_point at) {
   for (const std::uint8_t byte : bytes) {
-    if (outputCount_ == kOutputCapacity) return;  // nobody reads: the line loses the rest
+    if (outputCount_ == kOutputCapacity) break;  // nobody reads: the line loses the rest
     output_[(outputBegin_ + outputCount_) % kOutputCapacity] = byte;
     ++outputCount_;
+  }
+  if (interfaceLatency_.count() <= 0) {
+    releasedCount_ = outputCount_;
+  } else if (!holdUntil_ && outputCount_ > releasedCount_) {
+    holdUntil_ = at + interfaceLatency_;  // the first byte held starts the timer
   }
 }
 

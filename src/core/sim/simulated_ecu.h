@@ -31,8 +31,13 @@ struct SimulatedEcuConfig {
   std::string identity = "1103";
   // Its faultBits are replaced by the fault bits the identity reports (FaultBitsFor).
   EngineModelConfig engine;
-  // The ECU's own thinking time, on top of the bytes' time on the line.
+  // The ECU's own thinking time, on top of the bytes' time on the line. Above the program's
+  // sample interval it plays an ECU that answers late.
   std::chrono::microseconds processingDelay{3000};
+  // The interface's latency timer: what it hears from the line reaches the program only when
+  // this much time has passed since the first byte it is holding (0: at once). A late answer
+  // held this way reaches the program together with, and before, the echo of its next request.
+  std::chrono::microseconds interfaceLatency{0};
   // Until the device is opened at another rate.
   std::uint32_t baudRate = 15625;
   // The ECU talks only at baudRate: requests sent at another rate reach it as noise and go
@@ -68,12 +73,14 @@ class SimulatedEcu {
   void Receive(std::span<const std::uint8_t> bytes, time_point now);
   // Runs the engine and the answers that are due up to `now`.
   void AdvanceTo(time_point now);
-  // Bytes on their way to the program: echoes and answers that are due.
-  std::size_t Available() const { return outputCount_; }
+  // Bytes on their way to the program: echoes and answers that are due and that the
+  // interface has passed on.
+  std::size_t Available() const { return releasedCount_; }
   std::size_t Take(std::uint8_t* buffer, std::size_t capacity);
   // Bytes put on the line from the ECU's side, outside the protocol (noise, tests).
-  void Inject(std::span<const std::uint8_t> bytes) { Emit(bytes); }
-  // When the next scheduled answer goes out; nothing when none is scheduled.
+  void Inject(std::span<const std::uint8_t> bytes) { Emit(bytes, engineTime_); }
+  // When bytes next become available: the next scheduled answer, or the interface passing on
+  // what it holds. Nothing when neither is coming.
   std::optional<time_point> NextAnswerDue() const;
   // The line is opened afresh: bytes on the way, partial requests and pending answers go.
   void ResetLine();
@@ -102,12 +109,15 @@ class SimulatedEcu {
   EcuFrame Answer(const EcuFrame& request);
   void StartTest(std::span<const std::uint8_t> data);
   void Schedule(const EcuFrame& answer, std::size_t requestLength, time_point now);
-  void Emit(std::span<const std::uint8_t> bytes);
+  void Emit(std::span<const std::uint8_t> bytes, time_point at);
+  // The interface passes on what it holds once its latency timer has run out by `now`.
+  void Release(time_point now);
   std::chrono::nanoseconds LineTime(std::size_t bytes) const;
 
   std::array<std::uint8_t, 2> identityBytes_{};
   std::string identity_;  // as the program writes it: the key of the identity tables
   std::chrono::microseconds processingDelay_;
+  std::chrono::microseconds interfaceLatency_;
   std::uint32_t baudRate_;
   std::uint32_t lineRate_;
   bool fixedBaudRate_;
@@ -126,6 +136,8 @@ class SimulatedEcu {
   std::array<std::uint8_t, kOutputCapacity> output_{};
   std::size_t outputBegin_ = 0;
   std::size_t outputCount_ = 0;
+  std::size_t releasedCount_ = 0;         // the first bytes of the output, passed on
+  std::optional<time_point> holdUntil_;  // while the interface holds bytes back
 
   int dropAnswers_ = 0;
   int corruptAnswers_ = 0;

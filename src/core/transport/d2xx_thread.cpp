@@ -65,6 +65,9 @@ bool TD2xxThread::ChangeBaudRate(std::string_view baudRateText) {
 }
 
 std::size_t TD2xxThread::QueueBytes(const std::uint8_t* bytes, std::size_t count) {
+  // Bytes queued while nothing is open would go to whatever device is opened next, which
+  // may be another car's ECU.
+  if (!IsOpen()) return 0;
   // Only the caller's thread adds to this ring: its room can only grow before the push.
   if (count > txRing_.FreeSpace()) return 0;
   const std::size_t queued = txRing_.Push(bytes, count);
@@ -158,6 +161,10 @@ void TD2xxThread::OpenDevice() {
   library_.SetBaudRate(handle_, baudRate_.load(std::memory_order_relaxed));
   library_.SetDataCharacteristics(handle_, 8, 1, Parity::kNone);
   library_.SetTimeouts(handle_, kDeviceTimeout, kDeviceTimeout);
+  // A new connection starts clean: its first bytes out are the ones queued from now on, and
+  // nothing heard on an earlier one is taken for its answers.
+  ForgetQueuedBytes();
+  rxRing_.DropPushed();
   open_.store(true, std::memory_order_release);
   openRequested_.store(false, std::memory_order_release);
 }
@@ -167,6 +174,7 @@ void TD2xxThread::CloseDevice() {
   handle_ = DeviceHandle::kNone;
   open_.store(false, std::memory_order_release);
   closeRequested_.store(false, std::memory_order_release);
+  ForgetQueuedBytes();
 }
 
 void TD2xxThread::DeviceGone() {
@@ -175,6 +183,13 @@ void TD2xxThread::DeviceGone() {
   handle_ = DeviceHandle::kNone;
   open_.store(false, std::memory_order_release);
   nextListRead_ = {};
+  ForgetQueuedBytes();
+}
+
+void TD2xxThread::ForgetQueuedBytes() {
+  // Requests queued for a device that has gone are never sent: a reset or an actuator
+  // command must not reach whatever is connected next.
+  bytesForgotten_.fetch_add(txRing_.Clear(), std::memory_order_release);
 }
 
 void TD2xxThread::ReadWaiting() {

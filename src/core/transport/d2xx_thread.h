@@ -47,6 +47,8 @@ class TD2xxThread final : public LinkPort {
   bool IsOpen() const override { return open_.load(std::memory_order_acquire); }
   // 1-based list position of the interface at the last device-list read; 0 when not listed.
   int DeviceIndex() const { return deviceIndex_.load(std::memory_order_acquire); }
+  // Queued bytes thrown away unsent so far, because their device was closed, lost or opened.
+  std::uint64_t BytesForgotten() const { return bytesForgotten_.load(std::memory_order_acquire); }
 
   // A text that is not a baud rate (a whole number from 1 on) is refused: neither the
   // stored rate nor the request changes.
@@ -56,6 +58,8 @@ class TD2xxThread final : public LinkPort {
   // baudChangeTimeout. Returns true (refused) for a bad text, a device that is not open,
   // a change the library refused, or no answer in time.
   bool ChangeBaudRate(std::string_view baudRateText) override;
+  // Refused (0) while the device is not open. Whatever is still queued when the device is
+  // closed, lost or opened is thrown away, and so is what was received before an open.
   std::size_t QueueBytes(const std::uint8_t* bytes, std::size_t count) override;
   std::size_t TakeBytes(std::uint8_t* buffer) override;
 
@@ -68,6 +72,7 @@ class TD2xxThread final : public LinkPort {
   void OpenDevice();
   void CloseDevice();
   void DeviceGone();
+  void ForgetQueuedBytes();
   void ReadWaiting();
   void WriteQueued();
   void ServeBaudChange();
@@ -92,6 +97,7 @@ class TD2xxThread final : public LinkPort {
   std::atomic<LinkStatus> status_{LinkStatus::kNoInterface};
   ByteRing rxRing_;
   ByteRing txRing_;
+  std::atomic<std::uint64_t> bytesForgotten_{0};
 
   // Waking the thread, stopping it, and the baud-rate change handed to it.
   std::mutex controlMutex_;

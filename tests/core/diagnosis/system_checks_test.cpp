@@ -19,6 +19,7 @@
 #include "diagnosis/port_access.h"
 #include "diagnosis/usb_adapters.h"
 #include "diagnosis_fixture.h"
+#include "forwarding_device_library.h"
 #include "serial_port_fixture.h"
 #include "transport/serial_device_library.h"
 
@@ -29,9 +30,24 @@ using ::testing::HasSubstr;
 
 constexpr uid_t kNobody = 65534;
 
+class OpenWatcher final : public ForwardingDeviceLibrary {
+ public:
+  OpenWatcher(DeviceLibrary& inner, std::function<void()> onOpen)
+      : ForwardingDeviceLibrary(inner), onOpen_(std::move(onOpen)) {}
+  DeviceStatus Open(std::uint32_t index, DeviceHandle& handle) override {
+    const DeviceStatus status = ForwardingDeviceLibrary::Open(index, handle);
+    if (status == DeviceStatus::kOk && onOpen_) onOpen_();
+    return status;
+  }
+
+ private:
+  std::function<void()> onOpen_;
+};
+
 class SystemChecks : public ::testing::Test {
  protected:
-  std::vector<CheckResult> Run(std::string portPath = {}) {
+  // `onOpen` runs after each successful open of a port, as a driver's reaction to it.
+  std::vector<CheckResult> Run(std::string portPath = {}, std::function<void()> onOpen = {}) {
     DoctorOptions options;
     options.sysfsRoot = ports_.SysfsRoot();
     options.devDir = ports_.DevDir();
@@ -40,7 +56,8 @@ class SystemChecks : public ::testing::Test {
     serial.sysfsRoot = ports_.SysfsRoot();
     serial.devDir = ports_.DevDir();
     serial.fixedPortPath = portPath;
-    SerialDeviceLibrary devices(serial);
+    SerialDeviceLibrary ports(serial);
+    OpenWatcher devices(ports, std::move(onOpen));
     // Real ports answer in real time.
     ConnectionDoctor doctor(options, devices);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -142,14 +159,22 @@ TEST_F(SystemChecks, ACableWithoutItsDeviceFileHasNoSerialPort) {
   EXPECT_EQ(r[2].verdict, Verdict::kSkipped);
 }
 
-TEST_F(SystemChecks, ASlowLatencyTimerIsAWarningWithTheCommandToLowerIt) {
+// Opening the port asks the driver for low-latency mode (1 ms); only a timer that stays slow
+// with the port open is worth a warning.
+TEST_F(SystemChecks, ASlowLatencyTimerWarnsOnlyWhenItStaysSlowWithThePortOpen) {
   ports_.AddPort(3, "RUZ Interface");
   ports_.SetLatencyTimer(3, 16);
-  const std::vector<CheckResult> r = Run();
-  EXPECT_EQ(r[3].verdict, Verdict::kWarning);
-  EXPECT_THAT(r[3].finding, HasSubstr("16 ms"));
+  std::vector<CheckResult> r = Run();  // a driver that ignores the request
+  EXPECT_EQ(r[3].verdict, Verdict::kWarning) << Describe(r);
+  EXPECT_THAT(r[3].finding, HasSubstr("16 ms, also with the port open"));
   EXPECT_THAT(r[3].fix,
               HasSubstr("echo 1 | sudo tee /sys/bus/usb-serial/devices/ttyUSB3/latency_timer"));
+
+  ports_.SetLatencyTimer(3, 16);
+  r = Run({}, [&] { ports_.SetLatencyTimer(3, 1); });  // one that takes it, as ftdi_sio does
+  EXPECT_EQ(r[3].verdict, Verdict::kPassed) << Describe(r);
+  EXPECT_THAT(r[3].finding, HasSubstr("1 ms with the port open (16 ms while closed)"));
+  EXPECT_TRUE(r[3].fix.empty());
 }
 
 TEST_F(SystemChecks, AGivenPortIsCheckedInPlaceOfTheCable) {

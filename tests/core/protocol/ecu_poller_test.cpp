@@ -112,13 +112,58 @@ TEST_F(EcuPollerTest, DropsTheEchoThenStoresAndDecodesTheDataAnswer) {
   EXPECT_EQ(poller.rxErrorCount(), 0);
 }
 
-TEST_F(EcuPollerTest, TheFirstFrameAfterARequestIsDroppedWhateverItHolds) {
+// The echo is the frame equal to the request; a data answer heard before it was sent before
+// the request, so it answers an earlier read and never lands in this block's slots. An ECU
+// that answers late, or an adapter that holds bytes back, puts such answers before the echo.
+TEST_F(EcuPollerTest, OnlyTheAnswerHeardAfterTheEchoFillsTheBlock) {
+  const Bytes late = DataAnswer({0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE});
+  const Bytes answer = DataAnswer({10, 11, 12, 13, 14, 15, 16, 17});
+  const Bytes sameAsRequest = kRead0;  // memory that holds its own addresses
+  struct Case {
+    const char* name;
+    std::vector<Bytes> heard;  // after the request, in arrival order
+    std::vector<int> slots;    // slots 0..7 afterwards
+    std::string ticks;         // the next two ticks: '.' nothing, 'S' sent, 'M' a miss
+  };
+  const std::vector<int> none(8, 0);
+  const std::vector<Case> cases = {
+      {"echo then answer", {kRead0, answer}, {10, 11, 12, 13, 14, 15, 16, 17}, ".S"},
+      {"late answer, echo, answer", {late, kRead0, answer}, {10, 11, 12, 13, 14, 15, 16, 17}, ".S"},
+      {"late answer, echo, nothing more", {late, kRead0}, none, ".M"},
+      {"echo lost", {answer}, none, ".M"},
+      {"answer equal to the request", {kRead0, sameAsRequest}, {0, 1, 2, 3, 4, 5, 6, 7}, ".S"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLinkPort port;
+    LiveValues live;
+    EcuPoller p{port, profile, live, decoder, identity, views, views};
+    p.SetReadingEnabled(true);
+    p.Tick(true);
+    ASSERT_EQ(port.queued.size(), 1u);
+    for (const Bytes& frame : c.heard) port.Receive(frame);
+    std::string trace;
+    for (int i = 0; i < 2; ++i) {
+      const std::size_t sent = port.queued.size();
+      const int misses = p.rxErrorCount();
+      p.Tick(true);
+      trace += port.queued.size() > sent ? 'S' : p.rxErrorCount() > misses ? 'M' : '.';
+    }
+    EXPECT_EQ(trace, c.ticks);
+    EXPECT_EQ(std::vector<int>(live.rawSlotValues.begin(), live.rawSlotValues.begin() + 8),
+              c.slots);
+  }
+}
+
+// Answers that name what they answer are acted on even before the echo.
+TEST_F(EcuPollerTest, AnIdentityAnswerHeardBeforeTheEchoIsActedOn) {
   poller.SetReadingEnabled(true);
   EXPECT_EQ(Tick(), kRead0);
-  link.Receive(DataAnswer({1, 2, 3, 4, 5, 6, 7, 8}));  // echo lost: the answer is taken for it
-  EXPECT_EQ(Run(2), ".M");
-  EXPECT_THAT(decoder.calls, IsEmpty());
-  EXPECT_EQ(values.rawSlotValues[0], 0);
+  link.Receive({0x10, 0x05, 0x11, 0x03, 0xD7});
+  link.Receive(kRead0);
+  Tick();
+  EXPECT_THAT(identity.answers, ElementsAre(std::pair{0x11, 0x03}));
+  EXPECT_FALSE(poller.awaitingResponse());
 }
 
 TEST_F(EcuPollerTest, CorruptedAnswerIsCountedAtTheNextDueTickAndTheRequestRepeated) {

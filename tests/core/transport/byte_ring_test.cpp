@@ -31,6 +31,37 @@ TEST(ByteRingTest, HoldsAt255BytesAndNeverOverwritesUnreadOnes) {
   EXPECT_EQ(ring.FreeSpace(), 255u);
 }
 
+// Either side can throw away what is pending; what comes after stays, in order.
+TEST(ByteRingTest, ClearAndDropPushedThrowAwayOnlyWhatWasPendingBefore) {
+  ByteRing ring;
+  const std::uint8_t old[] = {1, 2, 3, 4, 5};
+  const std::uint8_t fresh[] = {7, 8, 9};
+  std::uint8_t out[ByteRing::kCapacity] = {};
+
+  ring.Push(old, 5);
+  EXPECT_EQ(ring.Clear(), 5u);  // the consumer, at once
+  ring.Push(fresh, 3);
+  ASSERT_EQ(ring.Pop(out, sizeof out), 3u);
+  EXPECT_EQ(out[0], 7);
+
+  ring.Push(old, 5);
+  ASSERT_EQ(ring.Pop(out, 2), 2u);  // part of it already taken
+  ring.DropPushed();                // the producer marks the rest
+  ring.Push(fresh, 3);
+  ASSERT_EQ(ring.Pop(out, sizeof out), 3u);
+  EXPECT_EQ(out[0], 7);
+  EXPECT_EQ(out[2], 9);
+
+  // A newer mark stands for both; the bytes pushed after it stay.
+  ring.Push(old, 5);
+  ring.DropPushed();
+  ring.Push(fresh, 3);
+  ring.DropPushed();
+  ring.Push(fresh, 3);
+  ASSERT_EQ(ring.Pop(out, sizeof out), 3u);
+  EXPECT_EQ(ring.Pending(), 0u);
+}
+
 // Two threads, each the producer of one ring and the consumer of the other, move 10^7
 // bytes each way in uneven portions; every byte must arrive once and in order.
 TEST(ByteRingTest, TwoThreadsMoveTenMillionBytesEachWayInOrder) {

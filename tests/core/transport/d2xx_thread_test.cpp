@@ -234,21 +234,65 @@ TEST_F(LinkThreadTest, AFullReceiveRingLeavesTheRestInTheDevice) {
 
 // A frame goes out whole or not at all: part of one would be garbage on the line.
 TEST_F(LinkThreadTest, AFullTransmitRingTakesOnlyWhatFitsWhole) {
-  const int id = fake_.AddDevice("RUZ Interface");
-  Start();  // not open: nothing drains the ring
-  const std::vector<std::uint8_t> out = Sequence(300);
-  EXPECT_EQ(link_->QueueBytes(out.data(), 200), 200u);
-  EXPECT_EQ(link_->QueueBytes(out.data() + 200, 100), 0u);
-  EXPECT_EQ(link_->QueueBytes(out.data() + 200, 55), 55u);
-  EXPECT_EQ(link_->QueueBytes(out.data() + 255, 1), 0u);
-  link_->RequestOpen("7812");
+  const int id = StartOpen();
+  const std::vector<std::uint8_t> out = Sequence(301);
+  // The thread takes the first byte and stays in its write: nothing drains the ring.
+  fake_.StallWrites(true);
+  ASSERT_EQ(link_->QueueBytes(out.data(), 1), 1u);
+  ASSERT_TRUE(fake_.WaitForCalls(Call::kWrite, 1, 2s));
+  EXPECT_EQ(link_->QueueBytes(out.data() + 1, 200), 200u);
+  EXPECT_EQ(link_->QueueBytes(out.data() + 201, 100), 0u);
+  EXPECT_EQ(link_->QueueBytes(out.data() + 201, 55), 55u);
+  EXPECT_EQ(link_->QueueBytes(out.data() + 256, 1), 0u);
+  fake_.StallWrites(false);
   std::vector<std::uint8_t> written;
   ASSERT_TRUE(Eventually([&] {
     const std::vector<std::uint8_t> more = fake_.TakeWritten(id);
     written.insert(written.end(), more.begin(), more.end());
-    return written.size() >= 255;
+    return written.size() >= 256;
   }));
-  EXPECT_THAT(written, ElementsAreArray(out.begin(), out.begin() + 255));
+  EXPECT_THAT(written, ElementsAreArray(out.begin(), out.begin() + 256));
+}
+
+// Whatever was queued for a device that went, or heard from it, never reaches the device
+// opened next: the cable may have been moved to another car meanwhile.
+TEST_F(LinkThreadTest, NothingQueuedOrHeardBeforeAnUnplugReachesTheNextConnection) {
+  const int id = StartOpen();
+  const std::vector<std::uint8_t> identity = {0x10, 0x03, 0xED};
+  const std::vector<std::uint8_t> read = Sequence(11, 0x80);
+  const std::vector<std::uint8_t> reset = {0x14, 0x03, 0xE9};
+  fake_.DeviceSends(id, Sequence(7, 0x40));  // an answer of the old connection, not taken
+  ASSERT_TRUE(Eventually([&] { return fake_.BytesWaitingAtHost(id) == 0; }));
+  // A request in the device's write when the cable goes, and two more queued behind it.
+  fake_.StallWrites(true);
+  ASSERT_EQ(link_->QueueBytes(identity.data(), identity.size()), identity.size());
+  ASSERT_TRUE(fake_.WaitForCalls(Call::kWrite, 1, 2s));
+  ASSERT_EQ(link_->QueueBytes(read.data(), read.size()), read.size());
+  ASSERT_EQ(link_->QueueBytes(reset.data(), reset.size()), reset.size());
+  fake_.Unplug(id);
+  fake_.StallWrites(false);
+  ASSERT_TRUE(Eventually([&] { return !link_->IsOpen(); }));
+  EXPECT_EQ(link_->QueueBytes(reset.data(), reset.size()), 0u);  // refused while closed
+  EXPECT_EQ(link_->BytesForgotten(), read.size() + reset.size());
+
+  fake_.Plug(id);
+  link_->RequestOpen("7812");
+  ASSERT_TRUE(Eventually([&] { return link_->IsOpen(); }));
+  ASSERT_EQ(link_->QueueBytes(identity.data(), identity.size()), identity.size());
+  std::vector<std::uint8_t> written;
+  ASSERT_TRUE(Eventually([&] {
+    const std::vector<std::uint8_t> more = fake_.TakeWritten(id);
+    written.insert(written.end(), more.begin(), more.end());
+    return written.size() >= identity.size();
+  }));
+  LetPassesRun();
+  const std::vector<std::uint8_t> more = fake_.TakeWritten(id);
+  written.insert(written.end(), more.begin(), more.end());
+  EXPECT_THAT(written, ElementsAreArray(identity));  // the first and only bytes out
+
+  const std::vector<std::uint8_t> answer = {0x10, 0x05, 0x11, 0x03, 0xD7};
+  fake_.DeviceSends(id, answer);
+  EXPECT_THAT(TakeAll(answer.size()), ElementsAreArray(answer));
 }
 
 TEST_F(LinkThreadTest, UnplugClosesWithinAPassAndKeepsReceivedBytes) {

@@ -11,7 +11,8 @@ namespace {
 TEST(EcusimOptions, EveryOptionTakesEffect) {
   std::string error;
   const auto options = ParseOptions({"--identity", "17e2", "--baud", "7812", "--device",
-                                     "/dev/ttyUSB1", "--line-echoes", "--seed", "42"},
+                                     "/dev/ttyUSB1", "--line-echoes", "--seed", "42",
+                                     "--answer-delay", "120", "--latency", "16"},
                                     error);
   ASSERT_TRUE(options.has_value()) << error;
   EXPECT_EQ(options->identity, "17e2");
@@ -19,12 +20,16 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   EXPECT_EQ(options->device, "/dev/ttyUSB1");
   EXPECT_TRUE(options->lineEchoes);
   EXPECT_EQ(options->seed, 42u);
+  EXPECT_EQ(options->answerDelayMs, 120u);
+  EXPECT_EQ(options->latencyMs, 16u);
 
   const auto defaults = ParseOptions({}, error);
   ASSERT_TRUE(defaults.has_value());
   EXPECT_EQ(defaults->identity, "1103");
   EXPECT_EQ(defaults->baudRate, 15625u);
   EXPECT_TRUE(defaults->device.empty());  // a pseudo-terminal
+  EXPECT_EQ(defaults->answerDelayMs, 3u);
+  EXPECT_EQ(defaults->latencyMs, 0u);
   EXPECT_FALSE(defaults->help);
   EXPECT_FALSE(defaults->version);
   EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
@@ -38,6 +43,7 @@ TEST(EcusimOptions, RefusedCommandLinesSayWhy) {
       {"--baud", "0"},       {"--baud", "-5"}, {"--baud", "99999999999"},  // beyond 32 bits
       {"--seed", "x"},       {"--device", ""},  // would run on a pseudo-terminal instead of the
                                                 // device
+      {"--answer-delay", "-1"}, {"--latency", "10001"},
       {"--verbose"},
   };
   for (const auto& args : refused) {
