@@ -17,6 +17,7 @@
 #include "quit_signals.h"
 #include "replay_player_form.h"
 #include "rizazovoz_version.h"
+#include "screen_placement.h"
 #include "settings/data_folder.h"
 #include "settings/user_manual.h"
 #include "startup_options.h"
@@ -105,8 +106,7 @@ int main(int argc, char* argv[]) {
     if (devices.timeline) {
       player = std::make_unique<rizazovoz::TReplayPlayerForm>(
           *devices.timeline, devices.recording->startUnixMicros(), devices.warning, &dashboard);
-      player->move(dashboard.frameGeometry().bottomLeft());
-      player->show();
+      rizazovoz::PresentBeside(*player, &dashboard);
     }
     if (parse.options.connect) dashboard.Connect1Click();
     const int status = QApplication::exec();

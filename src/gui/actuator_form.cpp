@@ -8,6 +8,7 @@
 
 #include "dashboard_form.h"
 #include "font_cells.h"
+#include "screen_placement.h"
 #include "widget_colours.h"
 
 namespace rizazovoz {
@@ -125,9 +126,7 @@ void TActuatorForm::EnableTests(std::uint8_t flags) {
 }
 
 void TActuatorForm::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
 }
 
 void TActuatorForm::ChooseTest(int test) {

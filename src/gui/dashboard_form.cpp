@@ -8,6 +8,7 @@
 
 #include "program_images.h"
 #include "rizazovoz_version.h"
+#include "screen_placement.h"
 #include "text/decimal_separator.h"
 
 namespace rizazovoz {
@@ -65,7 +66,7 @@ TDashBoardForm::~TDashBoardForm() {
 }
 
 void TDashBoardForm::ApplySettings(const MainSettings& settings) {
-  move(settings.left, settings.top);
+  RestoreWindowPosition(*this, settings.left, settings.top);
   if (settings.initMax) setWindowState(windowState() | Qt::WindowMaximized);
   // The file's text was read as a whole number; one no device can take keeps the default.
   (void)session_->ChangeBaudRate(settings.baudRate);
@@ -79,8 +80,9 @@ void TDashBoardForm::ApplySettings(const MainSettings& settings) {
 
 MainSettings TDashBoardForm::CurrentSettings() const {
   MainSettings settings;
-  settings.top = y();
-  settings.left = x();
+  const QPoint position = StoredWindowPosition(*this);
+  settings.top = position.y();
+  settings.left = position.x();
   settings.initMax = isMaximized();
   settings.baudRate = session_->baudRateText();
   settings.sampleRate = session_->poller().sampleIntervalMs();

@@ -10,6 +10,7 @@
 #include "dashboard_form.h"
 #include "font_cells.h"
 #include "logger/date_time_text.h"
+#include "screen_placement.h"
 #include "widget_colours.h"
 
 namespace rizazovoz {
@@ -103,7 +104,11 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   // The settings: position, output folder, channels and time base.
   const LoggerSettings settings = readLoggerSettings(settingsPath_);
   logger_.ApplySettings(settings);
-  move(settings.left, settings.top);
+  RestoreWindowPosition(*this, settings.left, settings.top);
+  // The default position is the dashboard's own: a logger never moved opens beside it.
+  if (settings.left != LoggerSettings{}.left || settings.top != LoggerSettings{}.top) {
+    KeepPlacement(*this);
+  }
   if (settings.initMax) setWindowState(windowState() | Qt::WindowMaximized);
   for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) {
     rows_[channel].selector->setEditText(
@@ -274,9 +279,7 @@ void TDataLoggerForm::SetLogPath(const QString& folder) {
 }
 
 void TDataLoggerForm::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
 }
 
 void TDataLoggerForm::RecoverCrashedRecordings() {
@@ -292,8 +295,9 @@ void TDataLoggerForm::RecoverCrashedRecordings() {
 
 void TDataLoggerForm::WriteSettings() {
   LoggerSettings settings = logger_.CurrentSettings();
-  settings.top = y();
-  settings.left = x();
+  const QPoint position = StoredWindowPosition(*this);
+  settings.top = position.y();
+  settings.left = position.x();
   settings.initMax = isMaximized();
   if (const std::optional<std::string> error = writeLoggerSettings(settings, settingsPath_)) {
     QMessageBox::warning(this, QApplication::applicationName(),

@@ -7,6 +7,7 @@
 
 #include "dashboard_form.h"
 #include "font_cells.h"
+#include "screen_placement.h"
 #include "widget_colours.h"
 
 namespace rizazovoz {
@@ -103,9 +104,7 @@ void TDataViewerForm::SetStatusPanel(StatusPanel panel, const QString& text) {
 }
 
 void TDataViewerForm::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
 }
 
 void TDataViewerForm::ModeBtnClick() {

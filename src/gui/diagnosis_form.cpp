@@ -10,6 +10,7 @@
 
 #include "dashboard_form.h"
 #include "diagnosis/diagnosis_report.h"
+#include "screen_placement.h"
 
 namespace rizazovoz {
 namespace {
@@ -61,9 +62,7 @@ TDiagnosisForm::TDiagnosisForm(TDashBoardForm& main, SetupMaker makeSetup, QWidg
 TDiagnosisForm::~TDiagnosisForm() { Stop(); }
 
 void TDiagnosisForm::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
   Start();
 }
 

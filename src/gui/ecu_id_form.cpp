@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "font_cells.h"
+#include "screen_placement.h"
 
 namespace rizazovoz {
 
@@ -31,9 +32,7 @@ void TECUIDForm::SetIdentity(std::string_view identity) {
 }
 
 void TECUIDForm::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
 }
 
 }  // namespace rizazovoz

@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "screen_placement.h"
+
 namespace rizazovoz {
 namespace {
 
@@ -62,9 +64,7 @@ void TFaultCodesForm::SetIdentity(std::string_view identity) {
 }
 
 void TFaultCodesForm::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
 }
 
 void TFaultCodesForm::Timer1Timer() {

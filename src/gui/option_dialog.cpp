@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "screen_placement.h"
+
 namespace rizazovoz {
 
 OptionDialog::OptionDialog(const char* objectName, const QString& caption, int width, int height,
@@ -15,9 +17,7 @@ OptionDialog::OptionDialog(const char* objectName, const QString& caption, int w
 }
 
 void OptionDialog::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
 }
 
 void OptionDialog::ShowError(const QString& text) {

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QStatusBar>
 
+#include "screen_placement.h"
+
 namespace rizazovoz {
 namespace {
 
@@ -49,9 +51,7 @@ void TStatusForm::SetIdentity(std::string_view identity) {
 }
 
 void TStatusForm::Present() {
-  show();
-  raise();
-  activateWindow();
+  PresentBeside(*this, parentWidget());
 }
 
 void TStatusForm::StatusTimerTimer() {
