@@ -92,5 +92,18 @@ TEST(LogOptions, RefusedCommandLines) {
   }
 }
 
+// A name that is no channel would log a column of 0 for the whole run. Names match letter
+// case as the window's do, so "rpm" is refused too, with the name it missed.
+TEST(LogOptions, UnknownChannelNamesAreRefusedWithTheNamesThereAre) {
+  const LogParse parse = ParseLogOptions({"--channels", "RPM,BOGUS,rpm,Address7,MAF"});
+  EXPECT_EQ(parse.error.rfind("--channels: not a channel name: \"BOGUS\", \"rpm\" (names match "
+                              "letter case: \"RPM\"?)\nThe channel names are: RPM, MAP, ",
+                              0),
+            0u)
+      << parse.error;
+  EXPECT_TRUE(parse.error.ends_with("Time From Start, Address0 ... Address49")) << parse.error;
+  EXPECT_EQ(ParseLogOptions({"--channels", "Address49,TCM Pos,Time From Start"}).error, "");
+}
+
 }  // namespace
 }  // namespace rizazovoz
