@@ -44,8 +44,8 @@ std::string UnknownChannels(const std::vector<std::string>& channels) {
     }
   }
   if (unknown.empty()) return {};
-  return "--channels: not a channel name: " + unknown + "\nThe channel names are: " +
-         KnownChannelNamesText();
+  return "--channels: not a channel name: " + unknown +
+         "\nThe channel names are: " + KnownChannelNamesText();
 }
 
 }  // namespace

@@ -206,10 +206,10 @@ TDataLoggerForm::ChannelMark TDataLoggerForm::MarkOf(const std::string& name) co
   const EcuSession& session = main_.session();
   const bool ecuNamed = !session.identityText().empty();  // until then, no layout to judge by
   const Channel channel(name);
-  const ChannelSource source =
-      !channel.Known() ? ChannelSource::kUnknownName
-      : ecuNamed       ? channel.SourceFrom(session.profile(), main_.displaySettings())
-                       : ChannelSource::kRead;
+  const ChannelSource source = !channel.Known() ? ChannelSource::kUnknownName
+                               : ecuNamed
+                                   ? channel.SourceFrom(session.profile(), main_.displaySettings())
+                                   : ChannelSource::kRead;
   std::string warning = ChannelWarning(name, source, session.identityText());
   if (source == ChannelSource::kNotComputed) warning += " (MPGDial=MPG in bin/kelvodash.ini)";
   return {source, QString::fromStdString(warning)};

@@ -16,11 +16,10 @@ TEST(LogOptions, DefaultsAreTheLoggersAndTheDashboards) {
 }
 
 TEST(LogOptions, AcceptedCommandLines) {
-  const LogParse parse =
-      ParseLogOptions({"--simulate=17e2", "--channels", "RPM,Batt Volts*10,Address7",
-                       "--interval-ms", "40", "--units", "F", "--speed", "KPH", "--out", "-",
-                       "--duration", "2.5", "--rows", "10", "--quiet", "--baud", "7812",
-                       "--diagnose"});
+  const LogParse parse = ParseLogOptions(
+      {"--simulate=17e2", "--channels", "RPM,Batt Volts*10,Address7", "--interval-ms", "40",
+       "--units", "F", "--speed", "KPH", "--out", "-", "--duration", "2.5", "--rows", "10",
+       "--quiet", "--baud", "7812", "--diagnose"});
   ASSERT_TRUE(parse.error.empty()) << parse.error;
   const LogOptions& o = parse.options;
   EXPECT_TRUE(o.link.simulate);

@@ -149,9 +149,9 @@ TEST_F(DataLoggerWindow, TypedChannelsAreTheOnesRecorded) {
   Find<QPushButton>("DL_Stop_Button")->click();
   EXPECT_EQ(Logger().logger().ChannelSelection(),
             (std::array<std::string, 4>{"Time From Start", "Address7", "Fault Flags 2", "IAT"}));
-  EXPECT_NE(ReadFile(File()).find(
-                "\r\nElapsed Time (ms),Time From Start,Address7,Fault Flags 2,IAT\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      ReadFile(File()).find("\r\nElapsed Time (ms),Time From Start,Address7,Fault Flags 2,IAT\r\n"),
+      std::string::npos);
 }
 
 // A typed time base counts likewise; one that is not a whole number of seconds from 1 to
@@ -187,8 +187,7 @@ TEST_F(DataLoggerWindow, SelectorsMarkWhatTheEcuDoesNotFeed) {
             "ECU 1103 does not provide \"MAP\": its column will not follow the engine");
   EXPECT_EQ(map->lineEdit()->palette().color(QPalette::Text), QColor(Qt::gray));
   const int mapEntry = map->findText("MAP");
-  EXPECT_EQ(map->itemData(mapEntry, Qt::ForegroundRole).value<QBrush>().color(),
-            QColor(Qt::gray));
+  EXPECT_EQ(map->itemData(mapEntry, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::gray));
   EXPECT_FALSE(map->itemData(map->findText("AFM"), Qt::ForegroundRole).isValid());
 
   QComboBox* rpm = Find<QComboBox>("Ch1_Sel_Combo");

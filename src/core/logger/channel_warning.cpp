@@ -17,8 +17,7 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 
 }  // namespace
 
-std::string ChannelWarning(std::string_view name, ChannelSource source,
-                           std::string_view identity) {
+std::string ChannelWarning(std::string_view name, ChannelSource source, std::string_view identity) {
   switch (source) {
     case ChannelSource::kRead:
       return {};

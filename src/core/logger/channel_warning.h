@@ -10,8 +10,7 @@
 namespace rizazovoz {
 
 // Empty for a channel that reads. `identity` names the connected ECU ("1103").
-std::string ChannelWarning(std::string_view name, ChannelSource source,
-                           std::string_view identity);
+std::string ChannelWarning(std::string_view name, ChannelSource source, std::string_view identity);
 
 // For a name that is no channel: the table's name it misses only by letter case, or empty
 // ("rpm" -> "RPM").

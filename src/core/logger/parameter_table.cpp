@@ -78,10 +78,8 @@ constexpr std::array kTable{
     Entry{"O2 Sensor B2", "", [](V v) -> double { return v.o2Volts[1]; }, kThreeDecimals,
           Codes({16})},
     Entry{"Ign Advance", "", [](V v) -> double { return v.ignAdvance; }, kInteger, Codes({24})},
-    Entry{"STFT B1", "", [](V v) -> double { return v.stft[0]; }, kOffsetTwoDecimals,
-          Codes({25})},
-    Entry{"STFT B2", "", [](V v) -> double { return v.stft[1]; }, kOffsetTwoDecimals,
-          Codes({27})},
+    Entry{"STFT B1", "", [](V v) -> double { return v.stft[0]; }, kOffsetTwoDecimals, Codes({25})},
+    Entry{"STFT B2", "", [](V v) -> double { return v.stft[1]; }, kOffsetTwoDecimals, Codes({27})},
     Entry{"LTFT B1", "CFT B1", [](V v) -> double { return v.ltft[0]; }, kOffsetTwoDecimals,
           Codes({26})},
     Entry{"LTFT B2", "CFT B2", [](V v) -> double { return v.ltft[1]; }, kOffsetTwoDecimals,
@@ -93,16 +91,16 @@ constexpr std::array kTable{
     Entry{"IAC", "", [](V v) -> double { return v.iac; }, kInteger, Codes({19})},
     Entry{"IAC Adj Mon", "", [](V v) -> double { return v.iacAdjMon; }, kInteger, Codes({47})},
     Entry{kEconomyName, "", [](V v) -> double { return v.mpg; }, kTwoDecimals, kEconomyFeeds},
-    Entry{"Fault Codes 0", "Fault Flags 0", [](V v) -> double { return v.faultFlags[0]; },
-          kInteger, Codes({0})},
-    Entry{"Fault Codes 1", "Fault Flags 1", [](V v) -> double { return v.faultFlags[1]; },
-          kInteger, Codes({1})},
-    Entry{"Fault Codes 2", "Fault Flags 2", [](V v) -> double { return v.faultFlags[2]; },
-          kInteger, Codes({2})},
-    Entry{"Fault Codes 3", "Fault Flags 3", [](V v) -> double { return v.faultFlags[3]; },
-          kInteger, Codes({3})},
-    Entry{"Fault Codes 4", "Fault Flags 4", [](V v) -> double { return v.faultFlags[4]; },
-          kInteger, Codes({43})},
+    Entry{"Fault Codes 0", "Fault Flags 0", [](V v) -> double { return v.faultFlags[0]; }, kInteger,
+          Codes({0})},
+    Entry{"Fault Codes 1", "Fault Flags 1", [](V v) -> double { return v.faultFlags[1]; }, kInteger,
+          Codes({1})},
+    Entry{"Fault Codes 2", "Fault Flags 2", [](V v) -> double { return v.faultFlags[2]; }, kInteger,
+          Codes({2})},
+    Entry{"Fault Codes 3", "Fault Flags 3", [](V v) -> double { return v.faultFlags[3]; }, kInteger,
+          Codes({3})},
+    Entry{"Fault Codes 4", "Fault Flags 4", [](V v) -> double { return v.faultFlags[4]; }, kInteger,
+          Codes({43})},
     // Status flags are numbered from 1 on the screen.
     Entry{"Status Flags 1", "", [](V v) -> double { return v.statusFlags[0]; }, kInteger,
           Codes({32})},
@@ -195,8 +193,7 @@ std::string Channel::Label(const LiveValues& values, char decimalSeparator) cons
   return formatInteger(Reading(values).value);
 }
 
-ChannelSource Channel::SourceFrom(const EcuProfile& profile,
-                                  const DisplaySettings& display) const {
+ChannelSource Channel::SourceFrom(const EcuProfile& profile, const DisplaySettings& display) const {
   if (slot_ >= 0) {
     return slot_ < SlotsRead(profile) ? ChannelSource::kRead : ChannelSource::kNotProvided;
   }

@@ -27,10 +27,10 @@ struct ChannelReading {
 
 // Whether a channel reads anything from the connected ECU.
 enum class ChannelSource : std::uint8_t {
-  kRead,          // a slot of the ECU's layout feeds the value
-  kNotProvided,   // a channel name, but no slot of this ECU feeds it: its column never moves
-  kNotComputed,   // "MPG": computed only while the economy dial shows MPG (MPGDial)
-  kUnknownName,   // no channel at all: it plots 0 and writes "0"
+  kRead,         // a slot of the ECU's layout feeds the value
+  kNotProvided,  // a channel name, but no slot of this ECU feeds it: its column never moves
+  kNotComputed,  // "MPG": computed only while the economy dial shows MPG (MPGDial)
+  kUnknownName,  // no channel at all: it plots 0 and writes "0"
 };
 
 // A channel name looked up once, for reading at every sampling tick.

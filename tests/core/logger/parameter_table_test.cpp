@@ -206,8 +206,8 @@ TEST(ParameterTable, LabelsShowTheDecimalsOfFractionalValues) {
   values.coolantTemp = 85.7f;
   values.engineSpeed = 850;
   const std::pair<const char*, const char*> cases[] = {
-      {"O2 Sensor B1", "0,452"}, {"TPS(Volts)", "0,46"}, {"CTS", "85"},
-      {"RPM", "850"},            {"Address3", "0"},      {"BOGUS", "0"},
+      {"O2 Sensor B1", "0,452"}, {"TPS(Volts)", "0,46"}, {"CTS", "85"}, {"RPM", "850"},
+      {"Address3", "0"},         {"BOGUS", "0"},
   };
   for (const auto& [name, label] : cases) {
     SCOPED_TRACE(name);
