@@ -4,6 +4,8 @@
 
 #include "capture/replay_timeline.h"
 #include "command_line.h"
+#include "logger/channel_warning.h"
+#include "logger/parameter_table.h"
 
 namespace rizazovoz {
 namespace {
@@ -27,6 +29,23 @@ bool TakeSpeed(const std::string& value, LogOptions& o, bool& pace) {
   }
   o.replaySpeed = factor;
   return true;
+}
+
+// A column of a name that is no channel would hold 0 for the whole run: refused, with the
+// names there are. Names match exactly, letter case included, as in the window.
+std::string UnknownChannels(const std::vector<std::string>& channels) {
+  std::string unknown;
+  for (const std::string& name : channels) {
+    if (Channel(name).Known()) continue;
+    unknown += unknown.empty() ? "" : ", ";
+    unknown += "\"" + name + "\"";
+    if (const std::string_view other = SameNameOtherCase(name); !other.empty()) {
+      unknown += " (names match letter case: \"" + std::string(other) + "\"?)";
+    }
+  }
+  if (unknown.empty()) return {};
+  return "--channels: not a channel name: " + unknown +
+         "\nThe channel names are: " + KnownChannelNamesText();
 }
 
 }  // namespace
@@ -71,6 +90,9 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
     o.link.simulatedIdentity = simulate;
   }
   if (o.channels.empty()) result.error = "--channels needs at least one channel name";
+  if (std::string unknown = UnknownChannels(o.channels); !unknown.empty()) {
+    result.error = std::move(unknown);
+  }
   bool pace = false;
   for (const std::string& speed : speeds) {
     if (!TakeSpeed(speed, o, pace)) {
@@ -108,7 +130,9 @@ std::string LogUsage() {
          "                         (a new file: an existing one is never replaced)\n"
          "  --baud N               line speed, 15625 (default) or 7812\n"
          "  --sample-ms N          how often the ECU is asked, 50 to 60000 ms (default 100)\n"
-         "  --channels A,B,...     the logger's channel names (default RPM,MAP,CTS,IAT)\n"
+         "  --channels A,B,...     the logger's channel names (default RPM,MAP,CTS,IAT), letter\n"
+         "                         case as listed; a channel the ECU does not provide is\n"
+         "                         logged, with a warning\n"
          "  --interval-ms N        a row every N ms\n"
          "  --time-base S          or a row every S*40 ms, as the window's T/Div (default 10)\n"
          "  --units C|F  --speed MPH|KPH  --flow-rate N  --mpg-dial   as the dashboard's\n"

@@ -5,10 +5,12 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <ctime>
 
 #include "dashboard_form.h"
 #include "font_cells.h"
+#include "logger/channel_warning.h"
 #include "logger/date_time_text.h"
 #include "screen_placement.h"
 #include "widget_colours.h"
@@ -61,10 +63,8 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   auto* caption =
       addLabel(area, QStringLiteral("TDivLabel"), QStringLiteral("T/Div (secs)"), {8, y, 120, 18});
   setColours(caption, Qt::black, Qt::red);
-  timeBase_ = new QComboBox(area);
+  timeBase_ = new SelectorCombo(area);
   timeBase_->setObjectName(QStringLiteral("GrT_Sel_T_Combo"));
-  timeBase_->setEditable(true);
-  timeBase_->setInsertPolicy(QComboBox::NoInsert);
   timeBase_->setGeometry(8, y + 20, 100, 26);
   start_ = new QPushButton(QStringLiteral("Start"), area);
   start_->setObjectName(QStringLiteral("DL_Start_Button"));
@@ -122,7 +122,8 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   ShowSampleInterval();
   RecoverCrashedRecordings();
 
-  connect(timeBase_, &QComboBox::activated, this, [this] { TimeBasePicked(); });
+  connect(timeBase_, &QComboBox::activated, this, [this] { TakeTimeBase(); });
+  connect(timeBase_, &SelectorCombo::textTaken, this, [this] { TakeTimeBase(); });
   connect(start_, &QPushButton::clicked, this, &TDataLoggerForm::DL_Start_ButtonClick);
   connect(stop_, &QPushButton::clicked, this, &TDataLoggerForm::DL_Stop_ButtonClick);
 }
@@ -134,13 +135,14 @@ void TDataLoggerForm::BuildRow(QWidget* area, std::size_t channel) {
   auto* caption = addLabel(area, QStringLiteral("Ch%1Label").arg(n),
                            QStringLiteral("Channel %1").arg(n), {8, y, 120, 18});
   setColours(caption, Qt::black, Qt::red);
-  row.selector = new QComboBox(area);
+  row.selector = new SelectorCombo(area);
   row.selector->setObjectName(QStringLiteral("Ch%1_Sel_Combo").arg(n));
-  row.selector->setEditable(true);
-  row.selector->setInsertPolicy(QComboBox::NoInsert);
   row.selector->setGeometry(8, y + 20, 124, 26);
   row.selector->setMaxVisibleItems(20);
-  connect(row.selector, &QComboBox::activated, this, [this, channel] { ChannelPicked(channel); });
+  connect(row.selector, &QComboBox::activated, this, [this, channel] { TakeChannel(channel); });
+  connect(row.selector, &SelectorCombo::textTaken, this, [this, channel] { TakeChannel(channel); });
+  connect(row.selector, &QComboBox::editTextChanged, this,
+          [this, channel] { MarkSelector(channel); });
   row.value = addLabel(area, QStringLiteral("Ch%1ValueLbl").arg(n), QStringLiteral("0"),
                        {8, y + 52, 124, 36});
   row.value->setFont(fontWithCellHeight(30));
@@ -176,6 +178,7 @@ void TDataLoggerForm::FillSelectors() {
     row.selector->addItems(channels);
     row.selector->setEditText(shown);
   }
+  MarkChannels();
 }
 
 void TDataLoggerForm::SetChannelMode(bool named) {
@@ -183,12 +186,58 @@ void TDataLoggerForm::SetChannelMode(bool named) {
   FillSelectors();
 }
 
-void TDataLoggerForm::ChannelPicked(std::size_t channel) {
+void TDataLoggerForm::MarkChannels() {
+  for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) {
+    SelectorCombo* selector = rows_[channel].selector;
+    const QString shown = selector->currentText();
+    {
+      // A change to the current entry's data puts that entry's text in the box: the typed
+      // text is put back, and the box says nothing of it meanwhile.
+      const QSignalBlocker quiet(selector);
+      for (int i = 0; i < selector->count(); ++i) {
+        const ChannelMark mark = MarkOf(selector->itemText(i).toStdString());
+        const bool read = mark.source == ChannelSource::kRead;
+        selector->setItemData(i, read ? QVariant() : QVariant(QBrush(Qt::gray)),
+                              Qt::ForegroundRole);
+        selector->setItemData(i, read ? QVariant() : QVariant(mark.warning), Qt::ToolTipRole);
+      }
+      selector->setEditText(shown);
+    }
+    MarkSelector(channel);
+  }
+}
+
+TDataLoggerForm::ChannelMark TDataLoggerForm::MarkOf(const std::string& name) const {
+  const EcuSession& session = main_.session();
+  const bool ecuNamed = !session.identityText().empty();  // until then, no layout to judge by
+  const Channel channel(name);
+  const ChannelSource source = !channel.Known() ? ChannelSource::kUnknownName
+                               : ecuNamed
+                                   ? channel.SourceFrom(session.profile(), main_.displaySettings())
+                                   : ChannelSource::kRead;
+  std::string warning = ChannelWarning(name, source, session.identityText());
+  if (source == ChannelSource::kNotComputed) warning += " (MPGDial=MPG in bin/kelvodash.ini)";
+  return {source, QString::fromStdString(warning)};
+}
+
+void TDataLoggerForm::MarkSelector(std::size_t channel) {
+  SelectorCombo* selector = rows_[channel].selector;
+  const ChannelMark mark = MarkOf(selector->currentText().toStdString());
+  QPalette palette = selector->lineEdit()->palette();
+  palette.setColor(QPalette::Text, mark.source == ChannelSource::kRead          ? Qt::black
+                                   : mark.source == ChannelSource::kUnknownName ? Qt::red
+                                                                                : Qt::gray);
+  selector->lineEdit()->setPalette(palette);
+  selector->setToolTip(mark.warning);
+}
+
+void TDataLoggerForm::TakeChannel(std::size_t channel) {
   logger_.SetChannel(channel, rows_[channel].selector->currentText().toStdString());
 }
 
-void TDataLoggerForm::TimeBasePicked() {
+void TDataLoggerForm::TakeTimeBase() {
   const QString typed = timeBase_->currentText();
+  if (typed.toStdString() == logger_.TimeBase()) return;
   if (!logger_.ApplyTimeBase(typed.toStdString())) {
     timeBase_->setEditText(QString::fromStdString(logger_.TimeBase()));
     messages_->post(
@@ -212,6 +261,9 @@ void TDataLoggerForm::EnableChoices(bool enabled) {
 
 void TDataLoggerForm::DL_Start_ButtonClick() {
   if (logger_.Logging()) return;
+  // A text typed without Enter counts too: the boxes show what is recorded.
+  for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) TakeChannel(channel);
+  TakeTimeBase();
   logger_.SetSaveToFile(saveToFile_->isChecked());
   const StartOutcome outcome = logger_.Start(LocalDateTimeText(std::time(nullptr)));
   if (!outcome.started) return;

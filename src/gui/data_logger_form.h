@@ -19,6 +19,7 @@
 #include "panel_status_bar.h"
 #include "queued_message_boxes.h"
 #include "sel_dir_form.h"
+#include "selector_combo.h"
 
 namespace rizazovoz {
 
@@ -35,6 +36,8 @@ class TDataLoggerForm final : public QMainWindow {
 
   // From the ECU setup: named parameters, or raw address channels.
   void SetChannelMode(bool named);
+  // An ECU has named itself: the selectors mark the names and entries it does not feed.
+  void MarkChannels();
   // The program is ending: a recording under way is written as Stop would, then the
   // settings.
   void CloseWithProgram();
@@ -54,7 +57,7 @@ class TDataLoggerForm final : public QMainWindow {
 
  private:
   struct Row {
-    QComboBox* selector = nullptr;
+    SelectorCombo* selector = nullptr;
     QLabel* value = nullptr;
     QLabel* max = nullptr;
     QLabel* min = nullptr;
@@ -64,8 +67,17 @@ class TDataLoggerForm final : public QMainWindow {
 
   void BuildRow(QWidget* area, std::size_t channel);
   void FillSelectors();
-  void ChannelPicked(std::size_t channel);
-  void TimeBasePicked();
+  // What the selector shows becomes the channel (the time base, when it is one).
+  void TakeChannel(std::size_t channel);
+  void TakeTimeBase();
+  // A channel name that will not follow the engine: why, for the user.
+  struct ChannelMark {
+    ChannelSource source;
+    QString warning;  // empty for a channel that reads
+  };
+  ChannelMark MarkOf(const std::string& name) const;
+  // Marks the name the selector shows (its text colour and tooltip).
+  void MarkSelector(std::size_t channel);
   void ShowSampleInterval();
   void EnableChoices(bool enabled);
   void ShowStop(const StopOutcome& outcome);
@@ -79,7 +91,7 @@ class TDataLoggerForm final : public QMainWindow {
   const char separator_;
   DataLogger logger_;
   std::array<Row, kLoggerChannels> rows_;
-  QComboBox* timeBase_ = nullptr;
+  SelectorCombo* timeBase_ = nullptr;
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
   QCheckBox* saveToFile_ = nullptr;

@@ -51,6 +51,8 @@ void WindowRouter::SetStatusViewerEcuId(const std::string& identity) {
 
 void WindowRouter::ShowEcuId(const std::string& identity) {
   if (ecuId_) ecuId_->SetIdentity(identity);
+  // The last step of every identity's handling: the ECU's layout is in place to judge by.
+  if (dataLogger_) dataLogger_->MarkChannels();
 }
 
 }  // namespace rizazovoz

@@ -16,11 +16,10 @@ TEST(LogOptions, DefaultsAreTheLoggersAndTheDashboards) {
 }
 
 TEST(LogOptions, AcceptedCommandLines) {
-  const LogParse parse =
-      ParseLogOptions({"--simulate=17e2", "--channels", "RPM,Batt Volts*10,Address7",
-                       "--interval-ms", "40", "--units", "F", "--speed", "KPH", "--out", "-",
-                       "--duration", "2.5", "--rows", "10", "--quiet", "--baud", "7812",
-                       "--diagnose"});
+  const LogParse parse = ParseLogOptions(
+      {"--simulate=17e2", "--channels", "RPM,Batt Volts*10,Address7", "--interval-ms", "40",
+       "--units", "F", "--speed", "KPH", "--out", "-", "--duration", "2.5", "--rows", "10",
+       "--quiet", "--baud", "7812", "--diagnose"});
   ASSERT_TRUE(parse.error.empty()) << parse.error;
   const LogOptions& o = parse.options;
   EXPECT_TRUE(o.link.simulate);
@@ -90,6 +89,19 @@ TEST(LogOptions, RefusedCommandLines) {
     SCOPED_TRACE(args.front());
     EXPECT_FALSE(ParseLogOptions(args).error.empty());
   }
+}
+
+// A name that is no channel would log a column of 0 for the whole run. Names match letter
+// case as the window's do, so "rpm" is refused too, with the name it missed.
+TEST(LogOptions, UnknownChannelNamesAreRefusedWithTheNamesThereAre) {
+  const LogParse parse = ParseLogOptions({"--channels", "RPM,BOGUS,rpm,Address7,MAF"});
+  EXPECT_EQ(parse.error.rfind("--channels: not a channel name: \"BOGUS\", \"rpm\" (names match "
+                              "letter case: \"RPM\"?)\nThe channel names are: RPM, MAP, ",
+                              0),
+            0u)
+      << parse.error;
+  EXPECT_TRUE(parse.error.ends_with("Time From Start, Address0 ... Address49")) << parse.error;
+  EXPECT_EQ(ParseLogOptions({"--channels", "Address49,TCM Pos,Time From Start"}).error, "");
 }
 
 }  // namespace

@@ -95,6 +95,33 @@ TEST(RizazovozLogLateEcu, NoRowHoldsARequestsEcho) {
   }
 }
 
+// ECU 1103 measures air flow: its "MAP" column will never move, and the user is told so; an
+// unknown name is refused before anything is opened.
+TEST_F(RizazovozLog, WarnsAboutAChannelTheEcuDoesNotProvideAndRefusesAnUnknownName) {
+  pid_t pid = StartLogger({"--port", slave_, "--interval-ms", "100", "--rows", "3", "--channels",
+                           "RPM,MAP", "--out", "map.csv", "--quiet"},
+                          folder_, "errors.txt");
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(ExitStatus(pid), 0);
+  std::ifstream errors(folder_ / "errors.txt");
+  const std::string said((std::istreambuf_iterator<char>(errors)), {});
+  EXPECT_EQ(said,
+            "rizazovoz-log: warning: ECU 1103 does not provide \"MAP\": its column will not "
+            "follow the engine\n");
+  EXPECT_EQ(CsvLines(folder_ / "map.csv").size(), 3u + 3u);  // the file is as it was
+
+  pid = StartLogger({"--port", slave_, "--channels", "RPM,BOGUS", "--out", "bogus.csv"}, folder_,
+                    "refused.txt");
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(ExitStatus(pid), 2);
+  std::ifstream refused(folder_ / "refused.txt");
+  const std::string text((std::istreambuf_iterator<char>(refused)), {});
+  EXPECT_NE(text.find("not a channel name: \"BOGUS\"\nThe channel names are: RPM, MAP, "),
+            std::string::npos)
+      << text;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "bogus.csv"));
+}
+
 TEST_F(RizazovozLog, SigtermInTheMiddleLeavesACompleteFile) {
   const pid_t pid = StartLogger(
       {"--port", slave_, "--interval-ms", "40", "--out", "cut.csv", "--quiet"}, folder_);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,18 @@ class DataLoggerWindow : public ::testing::Test {
     emit combo->activated(combo->currentIndex());
   }
   std::filesystem::path File() { return output_ / "kelvolog.csv"; }
+  // Types into a selector's box as a user would, without pressing Enter.
+  QComboBox* Type(const char* selector, const char* text) {
+    QComboBox* combo = Find<QComboBox>(selector);
+    combo->lineEdit()->selectAll();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+    QTest::keyClicks(combo->lineEdit(), QString::fromLatin1(text));
+    return combo;
+  }
+  void CloseList(QComboBox* combo) {
+    combo->showPopup();
+    combo->hidePopup();
+  }
 
   SimulatedDeviceLibrary sim_{"1103"};
   guitest::TempSettingsFile settings_;
@@ -117,6 +130,71 @@ TEST_F(DataLoggerWindow, ClosingTheProgramWhileLoggingWritesTheRecording) {
   EXPECT_NE(csv.find("\r\n400,"), std::string::npos) << csv.substr(0, 200);
   // And the logger's settings were written beside the dashboard's.
   EXPECT_TRUE(std::filesystem::exists(settings_.path().parent_path() / "kelvolog.ini"));
+}
+
+// A typed channel takes effect on Enter, when the list closes, and at the latest at Start:
+// what a box shows is what is recorded, names the list does not offer included.
+TEST_F(DataLoggerWindow, TypedChannelsAreTheOnesRecorded) {
+  QComboBox* first = Type("Ch1_Sel_Combo", "Time From Start");
+  EXPECT_EQ(Logger().logger().ChannelSelection()[0], "RPM");  // nothing taken yet
+  QTest::keyClick(first->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(Logger().logger().ChannelSelection()[0], "Time From Start");
+
+  CloseList(Type("Ch2_Sel_Combo", "Address7"));
+  EXPECT_EQ(Logger().logger().ChannelSelection()[1], "Address7");
+
+  Type("Ch3_Sel_Combo", "Fault Flags 2");  // no Enter, no list: Start takes it
+  Connect();
+  Find<QPushButton>("DL_Start_Button")->click();
+  Find<QPushButton>("DL_Stop_Button")->click();
+  EXPECT_EQ(Logger().logger().ChannelSelection(),
+            (std::array<std::string, 4>{"Time From Start", "Address7", "Fault Flags 2", "IAT"}));
+  EXPECT_NE(
+      ReadFile(File()).find("\r\nElapsed Time (ms),Time From Start,Address7,Fault Flags 2,IAT\r\n"),
+      std::string::npos);
+}
+
+// A typed time base counts likewise; one that is not a whole number of seconds from 1 to
+// 3600 is refused with a message, and the box goes back to the one in force.
+TEST_F(DataLoggerWindow, ATypedTimeBaseIsTakenOrRefusedWithAMessage) {
+  guitest::BoxAnswerer answerer(QMessageBox::Ok);
+  QTest::keyClick(Type("GrT_Sel_T_Combo", "45")->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(Logger().logger().TimeBase(), "45");
+  EXPECT_EQ(Panel(0), "Sample interval: 1800ms");
+
+  for (const char* refused : {"abc", "0", "3601", "2.5"}) {
+    SCOPED_TRACE(refused);
+    QComboBox* combo = Type("GrT_Sel_T_Combo", refused);
+    CloseList(combo);
+    EXPECT_EQ(combo->currentText(), "45");
+    EXPECT_EQ(Logger().logger().TimeBase(), "45");
+    const QString message =
+        QStringLiteral("'%1' is not a time base: a whole number of seconds from 1 to 3600")
+            .arg(QString::fromLatin1(refused));
+    EXPECT_TRUE(guitest::WaitFor([&] { return answerer.Saw(message); }));
+  }
+  EXPECT_EQ(Panel(0), "Sample interval: 1800ms");
+}
+
+// Once ECU 1103 (an air-flow meter ECU) has named itself, "MAP" is marked as a channel it
+// does not feed, in the box and in the list; a typed name that is no channel is marked too.
+TEST_F(DataLoggerWindow, SelectorsMarkWhatTheEcuDoesNotFeed) {
+  QComboBox* map = Find<QComboBox>("Ch2_Sel_Combo");
+  EXPECT_EQ(map->toolTip(), "");  // no ECU yet: nothing to judge by
+  Connect();
+  EXPECT_EQ(map->currentText(), "MAP");
+  EXPECT_EQ(map->toolTip(),
+            "ECU 1103 does not provide \"MAP\": its column will not follow the engine");
+  EXPECT_EQ(map->lineEdit()->palette().color(QPalette::Text), QColor(Qt::gray));
+  const int mapEntry = map->findText("MAP");
+  EXPECT_EQ(map->itemData(mapEntry, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::gray));
+  EXPECT_FALSE(map->itemData(map->findText("AFM"), Qt::ForegroundRole).isValid());
+
+  QComboBox* rpm = Find<QComboBox>("Ch1_Sel_Combo");
+  EXPECT_EQ(rpm->toolTip(), "");
+  Type("Ch1_Sel_Combo", "BOGUS");
+  EXPECT_EQ(rpm->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_EQ(rpm->toolTip(), "\"BOGUS\" is not a channel name: its column will hold 0");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "channel_warnings.h"
 #include "diagnose.h"
 #include "headless_views.h"
 #include "livedata/dashboard_readouts.h"
@@ -141,6 +142,7 @@ int main(int argc, char* argv[]) {
   Clock::time_point lastStatus{};
   Clock::time_point lostSince{};
   Clock::time_point logStart{};
+  std::string warnedFor;  // the identity of the ECU the channels were checked against
   bool logging = false;
   std::int64_t rows = 0;
   std::int64_t elapsedMs = 0;
@@ -157,6 +159,10 @@ int main(int argc, char* argv[]) {
       if (nextTick < now) nextTick = now + kTick;  // fell behind: no burst of catching up
     }
     const bool connected = session.connected();
+    if (connected && session.identityText() != warnedFor) {
+      warnedFor = session.identityText();
+      rizazovoz::WarnAboutChannels(o.channels, session, display, status);
+    }
     if (!logging) {
       if (connected) {
         logging = true;

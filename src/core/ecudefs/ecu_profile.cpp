@@ -1,6 +1,14 @@
 #include "ecudefs/ecu_profile.h"
 
+#include <algorithm>
+
 namespace rizazovoz {
+
+int SlotsRead(const EcuProfile& profile) {
+  constexpr int kBlock = 8;  // addresses per read request
+  const int span = std::max(profile.endAddress - profile.baseAddress, 0);
+  return std::min((span / kBlock + 1) * kBlock, kSlotCount);
+}
 
 EcuProfile MakeEcuProfile(std::string_view id) {
   using I = EcuConstantIndex;

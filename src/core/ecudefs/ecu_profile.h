@@ -57,6 +57,11 @@ struct EcuProfile {
   float egrScale = 0;
 };
 
+// How many slots, from slot 0 on, the poller reads for this profile: blocks of eight from the
+// base address on, as long as a block starts within endAddress - baseAddress ("1103", 0 to
+// 32: five blocks, slots 0 to 39). The others never change.
+int SlotsRead(const EcuProfile& profile);
+
 // The full profile of an identity's row (the default row for an unlisted identity). The
 // setup step decides by class whether to load it at all.
 EcuProfile MakeEcuProfile(std::string_view identity);

@@ -106,7 +106,7 @@ std::optional<TickTexts> DataLogger::Tick(const LiveValues& values, TimePoint no
     const ChannelReading reading = channels_[n].Reading(values);
     GraphModel& graph = graphs_[n];
     ChannelLabels& labels = texts.channels[n];
-    labels.value = formatInteger(reading.value);
+    labels.value = channels_[n].Label(values, decimalSeparator);
     const std::int64_t scale = graph.Scale();  // before this sample rescales the graph
     std::int64_t plotted = reading.value;
     if (reading.offset) {

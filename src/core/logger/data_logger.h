@@ -43,7 +43,7 @@ inline constexpr std::string_view kSavedText = "Done";
 inline constexpr std::string_view kNotSavedText = "Not saved - Stop to try again";
 
 struct ChannelLabels {
-  std::string value;  // the reading as a whole number
+  std::string value;  // the reading: a whole number, or with its decimals (Channel::Label)
   std::string max;    // the graph's top ("Max" label), from before this sample's rescale
   std::string min;    // the graph's bottom: "0", or "-40" for an offset parameter
 };

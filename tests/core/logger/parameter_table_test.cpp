@@ -64,21 +64,21 @@ TEST(ParameterTable, EachNameReadsItsMemberWithItsRules) {
       {"CTS", 85, true, "86"},
       {"IAT", -12, true, "-13"},  // toward zero; halves away from zero
       {"VSS", 42, false, "42"},
-      {"INJ PW B1", 3, false, "4"},
-      {"INJ PW B2", 2, false, "2"},
-      {"O2 Sensor B1", 0, false, "0.81"},
-      {"O2 Sensor B2", 0, false, "0.19"},
+      {"INJ PW B1", 3, false, "3.60"},
+      {"INJ PW B2", 2, false, "2.20"},
+      {"O2 Sensor B1", 0, false, "0.812"},
+      {"O2 Sensor B2", 0, false, "0.190"},
       {"Ign Advance", -3, false, "-3"},
-      {"STFT B1", 12, true, "12.00"},  // two significant digits, two decimals
+      {"STFT B1", 12, true, "12.34"},
       {"STFT B2", -3, true, "-3.90"},
       {"LTFT B1", 5, true, "5.50"},
-      {"LTFT B2", -1, true, "-1.30"},
-      {"TFT B1", 17, false, "18.00"},
-      {"TFT B2", 2, false, "2.30"},
-      {"Batt Volts*10", 138, false, "1.4E2"},
+      {"LTFT B2", -1, true, "-1.25"},
+      {"TFT B1", 17, false, "17.80"},
+      {"TFT B2", 2, false, "2.25"},
+      {"Batt Volts*10", 138, false, "138.0"},
       {"IAC", 35, false, "35"},
       {"IAC Adj Mon", 7, false, "7"},
-      {"MPG", 27, false, "28.00"},
+      {"MPG", 27, false, "27.60"},
       {"Fault Codes 0", 1, false, "1"},
       {"Fault Codes 4", 16, false, "16"},
       {"Status Flags 1", 0x80, false, "128"},  // status byte 0
@@ -151,15 +151,69 @@ TEST(ParameterTable, AnyOtherNameReadsZero) {
   }
 }
 
-// Ten times the voltage is one single-precision step: 14.7f × 10 rounds to 147 exactly, where
-// the wider product 146.99999809 would truncate to 146.
-TEST(ParameterTable, BatteryVoltsTimesTenIsOneSinglePrecisionStep) {
+// Ten times the voltage is one single-precision step for the graph: 14.7f × 10 rounds to 147
+// exactly, where the wider product 146.99999809 would truncate to 146. The cell takes the
+// exact product, so that its digits are the dashboard's 14.70 with the point moved.
+TEST(ParameterTable, BatteryVoltsTimesTenPlotsOneSinglePrecisionStep) {
   LiveValues values;
   values.batteryVolts = 14.7f;
   EXPECT_EQ(ChannelValue("Batt Volts*10", values).value, 147);
-  EXPECT_EQ(ChannelText("Batt Volts*10", values), "1.5E2");
-  values.batteryVolts = 9.6f;  // 96 written without exponent
-  EXPECT_EQ(ChannelText("Batt Volts*10", values), "96.00");
+  EXPECT_EQ(ChannelText("Batt Volts*10", values), "147.0");
+}
+
+// A cell holds at least the digits the dashboard or the data viewer shows of the same value,
+// every integer digit and never an exponent. These cells were written with two significant
+// digits or none after the point ("1.4E2" for 13.83 V, "2" for 2.39 ms, "1.3E2" for a trim of
+// 127 on ECU 1202): a log must hold what the ECU said, so that rule is gone.
+TEST(ParameterTable, CellsKeepTheDigitsTheScreenShows) {
+  struct DigitCase {
+    const char* name;
+    void (*set)(LiveValues&);
+    const char* cell;
+    const char* before;  // what the cell used to read
+  };
+  const DigitCase cases[] = {
+      // 177 / 12.8: the dashboard reads 13.83V
+      {"Batt Volts*10", [](LiveValues& v) { v.batteryVolts = 177 / 12.8f; }, "138.3", "1.4E2"},
+      {"INJ PW B1", [](LiveValues& v) { v.injPulseWidth[0] = 2.39f; }, "2.39", "2"},
+      {"INJ PW B2", [](LiveValues& v) { v.injPulseWidth[1] = 12.345f; }, "12.35", "12"},
+      {"O2 Sensor B1", [](LiveValues& v) { v.o2Volts[0] = 0.452f; }, "0.452", "0.45"},
+      {"O2 Sensor B2", [](LiveValues& v) { v.o2Volts[1] = 93 / 205.0f; }, "0.454", "0.45"},
+      {"TPS(Volts)", [](LiveValues& v) { v.tpsVolts = 4.98f; }, "4.98", "5.00"},
+      {"STFT B1", [](LiveValues& v) { v.stft[0] = 127; }, "127.00", "1.3E2"},
+      {"STFT B2", [](LiveValues& v) { v.stft[1] = -2.2144f; }, "-2.21", "-2.20"},
+      {"LTFT B1", [](LiveValues& v) { v.ltft[0] = -128; }, "-128.00", "-1.3E2"},
+      {"LTFT B2", [](LiveValues& v) { v.ltft[1] = 12.8f; }, "12.80", "13.00"},
+      {"TFT B1", [](LiveValues& v) { v.tft[0] = -1.73f; }, "-1.73", "-1.70"},
+      {"TFT B2", [](LiveValues& v) { v.tft[1] = 1.0725f; }, "1.07", "1.10"},
+      {"MPG", [](LiveValues& v) { v.mpg = 35.47f; }, "35.47", "35.00"},
+      {"MPG", [](LiveValues& v) { v.mpg = -150.25f; }, "-150.25", "-1.5E2"},
+  };
+  for (const DigitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LiveValues values;
+    c.set(values);
+    EXPECT_EQ(ChannelText(c.name, values), c.cell) << "was " << c.before;
+  }
+}
+
+// Graphs and the labels of whole values keep the truncated number; a value with decimals
+// shows them, with the screen's separator, instead of a 0.
+TEST(ParameterTable, LabelsShowTheDecimalsOfFractionalValues) {
+  LiveValues values;
+  values.o2Volts[0] = 0.452f;
+  values.tpsVolts = 0.456f;
+  values.coolantTemp = 85.7f;
+  values.engineSpeed = 850;
+  const std::pair<const char*, const char*> cases[] = {
+      {"O2 Sensor B1", "0,452"}, {"TPS(Volts)", "0,46"}, {"CTS", "85"}, {"RPM", "850"},
+      {"Address3", "0"},         {"BOGUS", "0"},
+  };
+  for (const auto& [name, label] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Channel(name).Label(values, ','), label);
+  }
+  EXPECT_EQ(ChannelValue("O2 Sensor B1", values).value, 0);  // the graph's point
 }
 
 TEST(ParameterTable, OutOfRangeRealsSaturateAndStayWritable) {
@@ -167,7 +221,7 @@ TEST(ParameterTable, OutOfRangeRealsSaturateAndStayWritable) {
   values.coolantTemp = 3e9f;
   values.mpg = std::numeric_limits<float>::quiet_NaN();
   EXPECT_EQ(ChannelValue("CTS", values).value, std::numeric_limits<std::int32_t>::max());
-  EXPECT_EQ(ChannelText("CTS", values), "3E9");
+  EXPECT_EQ(ChannelText("CTS", values), "3000000000");
   EXPECT_EQ(ChannelValue("MPG", values).value, 0);
   EXPECT_EQ(ChannelText("MPG", values), "NAN");
 }

@@ -60,8 +60,8 @@ TEST(Recording, RowsCountIntervalsAndWriteCellsWithAPointInAnyLocale) {
   EXPECT_EQ(readBytes(r.Csv()),
             "Ostrand log file\r\nTime,11/12/2026 16:45:00\r\n"
             "Elapsed Time (ms),RPM,Batt Volts*10,CTS,TPS(Volts)\r\n"
-            "200,850,1.4E2,86,0.46\r\n"
-            "400,1200,1.4E2,86,0.46\r\n");
+            "200,850,138.0,86,0.46\r\n"
+            "400,1200,138.0,86,0.46\r\n");
 }
 
 TEST(Recording, FileSizeCountsRowCharactersOnly) {
