@@ -56,6 +56,7 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   app.add_option("--flow-rate", o.flowRate)->type_name("N")->check(CLI::PositiveNumber);
   app.add_flag("--mpg-dial", o.mpgDial);
   app.add_option("--out", o.out)->type_name("FILE|-");
+  app.add_flag("--overwrite", o.overwrite);
   app.add_option("--duration", o.durationSeconds)->type_name("SECONDS")->check(CLI::PositiveNumber);
   app.add_option("--rows", o.rows)->type_name("N")->check(CLI::PositiveNumber);
   app.add_flag("--quiet", o.quiet);
@@ -95,8 +96,8 @@ std::string LogUsage() {
          "                     [--channels NAME,NAME,...] [--interval-ms N | --time-base S]\n"
          "                     [--units C|F] [--speed MPH|KPH] [--speed N|max]\n"
          "                     [--flow-rate N] [--mpg-dial]\n"
-         "                     [--out FILE|-] [--duration SECONDS] [--rows N] [--quiet]\n"
-         "                     [--help] [--version]\n"
+         "                     [--out FILE|-] [--overwrite] [--duration SECONDS] [--rows N]\n"
+         "                     [--quiet] [--help] [--version]\n"
          "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
@@ -113,9 +114,13 @@ std::string LogUsage() {
          "  --time-base S          or a row every S*40 ms, as the window's T/Div (default 10)\n"
          "  --units C|F  --speed MPH|KPH  --flow-rate N  --mpg-dial   as the dashboard's\n"
          "  --out FILE|-           the CSV file, - for standard output (default: named by the\n"
-         "                         date and time, so runs never overwrite each other)\n"
+         "                         date and time, so runs never overwrite each other); it is\n"
+         "                         made when the first row is due: a run without rows leaves\n"
+         "                         the folder as it was\n"
+         "  --overwrite            replace the --out FILE if it exists (else: exit code 2)\n"
          "  --duration SECONDS     stop after this long; --rows N: after N rows\n"
-         "  --quiet                no status line\n"
+         "  --quiet                no status line (the file's name and the link's losses are\n"
+         "                         still told)\n"
          "  --diagnose             check the cable, the port and the ECU step by step and say\n"
          "                         how to mend what fails; exit code 0 when nothing did\n";
 }

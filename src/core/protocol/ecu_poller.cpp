@@ -98,6 +98,7 @@ void EcuPoller::HandleFrame(const EcuFrame& frame) {
 }
 
 void EcuPoller::StoreDataAnswer(const EcuFrame& frame) {
+  ++dataAnswers_;
   const std::span<const std::uint8_t> payload = frame.payload();
   for (std::size_t k = 0; k < payload.size() && k < addressBlock_.size(); ++k) {
     const int slot = static_cast<int>(addressBlock_[k]) - profile_.baseAddress;

@@ -67,6 +67,9 @@ class EcuPoller {
   int ticksPerSample() const { return sampleIntervalMs_ / kTimerIntervalMs; }
   std::uint32_t tickCount() const { return tickCount_; }
   int rxErrorCount() const { return rxErrorCount_; }
+  // Data answers stored into the slots since the poller was made: a reader that needs every
+  // slot fresh waits for one block of each address range's worth (ReadBlocksPerCycle).
+  std::uint64_t dataAnswerCount() const { return dataAnswers_; }
   // The fourth status panel's text: "Bad Data Count 0" until the first miss, then
   // "Rx Errors " and the count.
   std::string ErrorText() const;
@@ -115,6 +118,7 @@ class EcuPoller {
   Request lastRequest_ = Request::kNone;
   int lastReadPosition_ = 0;  // the position the last read request was built from
   int rxErrorCount_ = 0;
+  std::uint64_t dataAnswers_ = 0;
   FrameReceiver receiver_;
 
   // Bytes taken from the link but not yet fed: [pendingBegin_, pendingEnd_). Twice the ring

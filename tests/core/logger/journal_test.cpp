@@ -10,6 +10,7 @@
 #include "../transport/eventually.h"
 #include "logger/flush_cadence.h"
 #include "logger/journal_recovery.h"
+#include "file_size_limit.h"
 #include "logger_fixture.h"
 
 namespace rizazovoz {
@@ -190,26 +191,6 @@ TEST(JournalRecovery, CutsARowLeftHalfWrittenAndRemovesWhatHoldsNoLine) {
                                    "kelvolog-recovered-2026-12-11-164500-3.csv", "notes.journal"}));
   EXPECT_TRUE(RecoverJournals(folder / "missing").errors.empty());
 }
-
-// While the process may not make files larger than a few bytes, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int) = nullptr;
-};
 
 TEST(LogJournal, ADiskCopyThatFailsIsToldOnceAndTheRecordingGoesOn) {
   LoggerInFolder r;
