@@ -38,14 +38,23 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   app.set_help_flag();
   std::string simulate;
   CLI::Option* simulateOption = AddSimulateOption(app, simulate);
-  CLI::Option* port = app.add_option("--port", o.link.portPath)->type_name("PATH");
+  CLI::Option* port = AddPortOption(app, o.link.portPath);
   port->excludes(simulateOption);
   AddCaptureOptions(app, o.link.capturePath, o.link.replayPath, simulateOption, port);
-  app.add_option("--baud", o.baudRate)->type_name("N")->check(CLI::PositiveNumber);
-  app.add_option("--sample-ms", o.sampleMs)->type_name("N")->check(CLI::Range(50, 60000));
+  app.add_option("--baud", o.baudRate)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::PositiveNumber);
+  app.add_option("--sample-ms", o.sampleMs)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::Range(50, 60000));
   app.add_option("--channels", o.channels)->type_name("NAME,...")->delimiter(',');
   CLI::Option* interval =
-      app.add_option("--interval-ms", o.intervalMs)->type_name("N")->check(CLI::Range(1, 3600000));
+      app.add_option("--interval-ms", o.intervalMs)
+          ->type_name("N")
+          ->transform(DecimalWholeNumber())
+          ->check(CLI::Range(1, 3600000));
   app.add_option("--time-base", o.timeBase)->type_name("S")->excludes(interval);
   app.add_option("--units", o.tempUnits)->check(CLI::IsMember({"C", "F"}));
   std::vector<std::string> speeds;
@@ -53,12 +62,21 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       ->type_name("MPH|KPH|N|max")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--flow-rate", o.flowRate)->type_name("N")->check(CLI::PositiveNumber);
+  app.add_option("--flow-rate", o.flowRate)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::PositiveNumber);
   app.add_flag("--mpg-dial", o.mpgDial);
   app.add_option("--out", o.out)->type_name("FILE|-");
   app.add_flag("--overwrite", o.overwrite);
-  app.add_option("--duration", o.durationSeconds)->type_name("SECONDS")->check(CLI::PositiveNumber);
-  app.add_option("--rows", o.rows)->type_name("N")->check(CLI::PositiveNumber);
+  app.add_option("--duration", o.durationSeconds)
+      ->type_name("SECONDS")
+      ->check(FiniteDecimalNumber())
+      ->check(CLI::PositiveNumber);
+  app.add_option("--rows", o.rows)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::PositiveNumber);
   app.add_flag("--quiet", o.quiet);
   app.add_flag("--diagnose", o.diagnose);
   app.add_flag("-h,--help", o.help);
