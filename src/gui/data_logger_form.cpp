@@ -103,6 +103,7 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   // The settings: position, output folder, channels and time base.
   const LoggerSettings settings = readLoggerSettings(settingsPath_);
   logger_.ApplySettings(settings);
+  logger_.SetJournalList(settingsPath_.parent_path() / kJournalListPath.filename());
   move(settings.left, settings.top);
   if (settings.initMax) setWindowState(windowState() | Qt::WindowMaximized);
   for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) {
