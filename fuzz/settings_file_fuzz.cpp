@@ -24,11 +24,21 @@ struct Setting {
 
 // What the dashboard and the logger write at every close.
 constexpr Setting kSettings[] = {
-    {"Form", "Top", true},          {"Form", "Left", true},          {"Form", "InitMax", true},
-    {"Comms", "BaudRate", false},   {"Comms", "SampleRate", true},   {"Display", "TempUnits", false},
-    {"Display", "SpeedUnits", false}, {"Display", "MPGDial", false}, {"InjFlow", "FlowRate", true},
-    {"File", "File Path", false},   {"Log", "Ch1", false},           {"Log", "Ch2", false},
-    {"Log", "Ch3", false},          {"Log", "Ch4", false},           {"Log", "TimeBase", false},
+    {"Form", "Top", true},
+    {"Form", "Left", true},
+    {"Form", "InitMax", true},
+    {"Comms", "BaudRate", false},
+    {"Comms", "SampleRate", true},
+    {"Display", "TempUnits", false},
+    {"Display", "SpeedUnits", false},
+    {"Display", "MPGDial", false},
+    {"InjFlow", "FlowRate", true},
+    {"File", "File Path", false},
+    {"Log", "Ch1", false},
+    {"Log", "Ch2", false},
+    {"Log", "Ch3", false},
+    {"Log", "Ch4", false},
+    {"Log", "TimeBase", false},
 };
 
 std::string Closed(std::string_view text) {

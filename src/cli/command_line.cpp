@@ -58,8 +58,8 @@ CLI::Validator DecimalWholeNumber() {
           return "a whole number in decimal, not \"" + text + "\"";
         }
         const std::size_t significant = text.find_first_not_of('0', digits);
-        text.erase(digits, (significant == std::string::npos ? text.size() - 1 : significant) -
-                               digits);
+        text.erase(digits,
+                   (significant == std::string::npos ? text.size() - 1 : significant) - digits);
         return std::string();
       },
       "DECIMAL");

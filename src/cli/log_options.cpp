@@ -50,11 +50,10 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       ->transform(DecimalWholeNumber())
       ->check(CLI::Range(50, 60000));
   app.add_option("--channels", o.channels)->type_name("NAME,...")->delimiter(',');
-  CLI::Option* interval =
-      app.add_option("--interval-ms", o.intervalMs)
-          ->type_name("N")
-          ->transform(DecimalWholeNumber())
-          ->check(CLI::Range(1, 3600000));
+  CLI::Option* interval = app.add_option("--interval-ms", o.intervalMs)
+                              ->type_name("N")
+                              ->transform(DecimalWholeNumber())
+                              ->check(CLI::Range(1, 3600000));
   app.add_option("--time-base", o.timeBase)->type_name("S")->excludes(interval);
   app.add_option("--units", o.tempUnits)->check(CLI::IsMember({"C", "F"}));
   std::vector<std::string> speeds;

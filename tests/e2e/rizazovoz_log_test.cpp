@@ -91,9 +91,9 @@ TEST_F(RizazovozLog, AnExistingFileIsLeftAsItIsUnlessOverwritingIsAsked) {
 }
 
 TEST_F(RizazovozLog, AFullDiskIsToldAtOnceWithExitCodeOne) {
-  const pid_t pid = StartLogger(
-      {"--port", slave_, "--duration", "20", "--out", "/dev/full", "--quiet"}, folder_,
-      "errors.txt");
+  const pid_t pid =
+      StartLogger({"--port", slave_, "--duration", "20", "--out", "/dev/full", "--quiet"}, folder_,
+                  "errors.txt");
   ASSERT_GT(pid, 0);
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(ExitStatus(pid), 1);
@@ -106,10 +106,9 @@ TEST_F(RizazovozLog, AFullDiskIsToldAtOnceWithExitCodeOne) {
 // The ECU frozen for 2.5 s (as with the ignition off, the cable still in): no rows meanwhile,
 // the elapsed time jumps over the gap, and standard error says when it went and came back.
 TEST_F(RizazovozLog, WritesNoRowsWhileTheEcuIsAway) {
-  const pid_t pid =
-      StartLogger({"--port", slave_, "--interval-ms", "100", "--duration", "5", "--out",
-                   "gap.csv", "--quiet"},
-                  folder_, "errors.txt");
+  const pid_t pid = StartLogger(
+      {"--port", slave_, "--interval-ms", "100", "--duration", "5", "--out", "gap.csv", "--quiet"},
+      folder_, "errors.txt");
   ASSERT_GT(pid, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   ecusim_.Signal(SIGSTOP);

@@ -236,9 +236,9 @@ int main(int argc, char* argv[]) {
     }
     if (status && now - lastStatus >= kStatusEvery) {
       lastStatus = now;
-      const std::string_view state = gate.open()                   ? std::string_view("Logging")
-                                     : session.connected()         ? "Reading the ECU"
-                                                                   : session.connectionState();
+      const std::string_view state = gate.open()           ? std::string_view("Logging")
+                                     : session.connected() ? "Reading the ECU"
+                                                           : session.connectionState();
       std::fprintf(stderr, "\r%-18s  rows %-8lld  %-18s  %s ", std::string(state).c_str(),
                    static_cast<long long>(output.rows()), views.errors.c_str(),
                    Elapsed(now - start).c_str());
@@ -257,8 +257,8 @@ int main(int argc, char* argv[]) {
     exitCode = 1;
   }
   if (begun) {
-    std::fprintf(stderr, "rizazovoz-log: %lld rows in %s\n",
-                 static_cast<long long>(output.rows()), output.Name().c_str());
+    std::fprintf(stderr, "rizazovoz-log: %lld rows in %s\n", static_cast<long long>(output.rows()),
+                 output.Name().c_str());
   } else {
     std::fprintf(stderr, "rizazovoz-log: no rows: nothing was written to %s\n",
                  output.Name().c_str());

@@ -108,7 +108,9 @@ class DataLogger {
   std::string OutputFilePanel() const;  // panel 2: "Output file:    kelvolog.csv"
   // Where the journals of recordings under way are listed: by default kJournalListPath,
   // beside the settings files. Set it before the first Start and RecoverJournals.
-  void SetJournalList(std::filesystem::path file) { recorder_.SetJournalList(JournalList(std::move(file))); }
+  void SetJournalList(std::filesystem::path file) {
+    recorder_.SetJournalList(JournalList(std::move(file)));
+  }
   // Recordings a crash left behind: every listed journal wherever it lies, and any in the
   // output folder and the working directory. Each is recovered in its own folder.
   RecoveredJournals RecoverJournals() const;

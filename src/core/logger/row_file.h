@@ -51,8 +51,8 @@ class RowFile {
   const bool overwrite_;
   std::string name_;
   int fd_ = -1;
-  bool ownFile_ = false;  // false for standard output
-  bool regular_ = false;  // a regular file: one that can be cut back
+  bool ownFile_ = false;    // false for standard output
+  bool regular_ = false;    // a regular file: one that can be cut back
   std::int64_t whole_ = 0;  // bytes of whole lines written
   std::int64_t rows_ = 0;
   std::optional<std::string> error_;  // the first failure; nothing is written after it

@@ -46,9 +46,9 @@ bool sameName(std::string_view a, std::string_view b) {
 // comment, a blank line, anything a person wrote that is not a setting) is only kept.
 struct LineKind {
   enum { kOther, kSection, kKey } kind = kOther;
-  std::string_view name;         // the section's or the key's, blanks around removed
-  std::size_t valueBegin = 0;    // kKey: where the value starts in the line, after blanks
-  std::string_view value;        // kKey: blanks around removed
+  std::string_view name;       // the section's or the key's, blanks around removed
+  std::size_t valueBegin = 0;  // kKey: where the value starts in the line, after blanks
+  std::string_view value;      // kKey: blanks around removed
 };
 
 LineKind classify(std::string_view line) {

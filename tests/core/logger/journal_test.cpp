@@ -8,9 +8,9 @@
 #include <csignal>
 
 #include "../transport/eventually.h"
+#include "file_size_limit.h"
 #include "logger/flush_cadence.h"
 #include "logger/journal_recovery.h"
-#include "file_size_limit.h"
 #include "logger_fixture.h"
 
 namespace rizazovoz {

@@ -79,7 +79,8 @@ TEST(IniFile, EveryLineSurvivesAnyNumberOfCloses) {
       {"a NUL byte", std::string("[Form]\nTop=5\n; a\0b\n[Display]\nx=\0\nTempUnits=F\n", 45)},
       {"no line end at the end", "[InjFlow]\r\nFlowRate=180"},
       {"a byte order mark", "\xEF\xBB\xBF[Form]\nTop=5\n"},
-      {"lines that are not settings", "junk\n=novalue\n[Comms]\nTempUnits]\n  \n\n\nBaudRate=7812\n"},
+      {"lines that are not settings",
+       "junk\n=novalue\n[Comms]\nTempUnits]\n  \n\n\nBaudRate=7812\n"},
       {"keys before any header", "Top=9\n[Form]\nLeft=3\n"},
   };
   const auto close = [](const std::string& text) {
@@ -87,9 +88,11 @@ TEST(IniFile, EveryLineSurvivesAnyNumberOfCloses) {
     EXPECT_TRUE(file.setInteger("Form", "Top", file.getInteger("Form", "Top", 50)));
     EXPECT_TRUE(file.setInteger("Form", "Left", 50));
     EXPECT_TRUE(file.setString("Comms", "BaudRate", file.getString("Comms", "BaudRate", "15625")));
-    EXPECT_TRUE(file.setString("Display", "TempUnits", file.getString("Display", "TempUnits", "C")));
+    EXPECT_TRUE(
+        file.setString("Display", "TempUnits", file.getString("Display", "TempUnits", "C")));
     EXPECT_TRUE(file.setString("Display", "SpeedUnits", "MPH"));
-    EXPECT_TRUE(file.setInteger("InjFlow", "FlowRate", file.getInteger("InjFlow", "FlowRate", 210)));
+    EXPECT_TRUE(
+        file.setInteger("InjFlow", "FlowRate", file.getInteger("InjFlow", "FlowRate", 210)));
     return file.text();
   };
   for (const auto& c : cases) {
