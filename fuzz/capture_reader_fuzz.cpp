@@ -3,8 +3,9 @@
 //
 // Checked: a refused file keeps nothing; a read one has records in time order, each of 1 to
 // 4096 bytes inside the byte store, of a known direction; written out again, it reads back
-// the same with no warning; and the recorded ECU built from it answers every address at any
-// moment without fault.
+// the same with no warning; the recorded ECU built from it answers every address at any
+// moment without fault; and it pairs the same requests and answers when no two records share
+// a time stamp (records of one microsecond are taken in the order of the file).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -82,6 +83,19 @@ void Check(std::span<const std::uint8_t> file) {
       answers.ValueAt(static_cast<std::uint8_t>(address), at);
     }
     if (answers.IdentityAt(at)) FUZZ_CHECK(answers.IdentityAt(-1).has_value());
+  }
+
+  // The same records, in the same order, each at a time of its own.
+  const std::int64_t count = static_cast<std::int64_t>(capture.records.size());
+  if (capture.durationMicros() < (std::int64_t{1} << 40) && count < (std::int64_t{1} << 20)) {
+    Capture spread = capture;
+    for (std::int64_t i = 0; i < count; ++i) {
+      CaptureRecord& record = spread.records[static_cast<std::size_t>(i)];
+      record.micros = record.micros * (count + 1) + i;
+    }
+    const ReplayAnswers apart(spread);
+    FUZZ_CHECK(apart.dataAnswers() == answers.dataAnswers());
+    FUZZ_CHECK(apart.IdentityAt(-1) == answers.IdentityAt(-1));
   }
 }
 

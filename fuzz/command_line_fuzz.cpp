@@ -3,11 +3,15 @@
 //
 // Checked: a refused command line says why; an accepted one gives usable options (one
 // interface, a four-digit identity, a baud rate above 0), and those options written out as a
-// command line read back the same.
+// command line read back the same; and a number given once is taken as the decimal number it
+// reads as, leading zeros or not (never octal or hexadecimal).
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ecusim_options.h"
@@ -31,6 +35,51 @@ std::vector<std::string> SplitAtNul(const std::uint8_t* data, std::size_t size) 
     }
   }
   return arguments;
+}
+
+// The value of an optional sign and decimal digits, as a person reads it; nothing for any
+// other text, or one too long to be a setting.
+std::optional<long long> DecimalValue(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  while (text.size() > 1 && text.front() == '0') text.remove_prefix(1);
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  long long value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + (ch - '0');
+  }
+  return negative ? -value : value;
+}
+
+// The text given to `name` when it is given exactly once, as "--name VALUE" or "--name=VALUE",
+// and not where an option before it could have taken it as its own value.
+std::optional<std::string> OnlyValueOf(const std::vector<std::string>& arguments,
+                                       std::string_view name,
+                                       const std::vector<std::string_view>& takingValues) {
+  std::optional<std::string> value;
+  int uses = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (arg.starts_with(std::string(name) + "=")) {
+      ++uses;
+      value = arg.substr(name.size() + 1);
+    } else if (arg == name) {
+      ++uses;
+      const bool taken = i > 0 && std::find(takingValues.begin(), takingValues.end(),
+                                            arguments[i - 1]) != takingValues.end();
+      if (taken || i + 1 >= arguments.size()) return std::nullopt;
+      value = arguments[i + 1];
+    }
+  }
+  if (uses != 1) return std::nullopt;
+  return value;
+}
+
+// An accepted number is the decimal value of what was typed.
+void CheckDecimal(const std::optional<std::string>& typed, std::optional<long long> taken) {
+  if (!typed || !taken) return;
+  FUZZ_CHECK(DecimalValue(*typed) == taken);
 }
 
 bool SameOptions(const StartupOptions& a, const StartupOptions& b) {
@@ -85,6 +134,16 @@ void CheckLogOptions(const std::vector<std::string>& arguments) {
   FUZZ_CHECK(options.replaySpeed >= 0.25 && options.replaySpeed <= 16);
   FUZZ_CHECK(!options.link.replayPath.empty() ||
              (!options.replayAtMax && options.replaySpeed == 1));
+  FUZZ_CHECK(!options.durationSeconds ||
+             (std::isfinite(*options.durationSeconds) && *options.durationSeconds > 0));
+
+  // CLI11 never takes an argument that looks like an option as another option's value.
+  const std::vector<std::string_view> none;
+  CheckDecimal(OnlyValueOf(arguments, "--sample-ms", none), options.sampleMs);
+  CheckDecimal(OnlyValueOf(arguments, "--flow-rate", none), options.flowRate);
+  CheckDecimal(OnlyValueOf(arguments, "--interval-ms", none), options.intervalMs);
+  CheckDecimal(OnlyValueOf(arguments, "--rows", none), options.rows);
+  CheckDecimal(OnlyValueOf(arguments, "--baud", none), DecimalValue(options.baudRate));
 }
 
 void CheckEcusimOptions(const std::vector<std::string>& arguments) {
@@ -96,6 +155,9 @@ void CheckEcusimOptions(const std::vector<std::string>& arguments) {
   }
   FUZZ_CHECK(ParseIdentity(options->identity).has_value());
   FUZZ_CHECK(options->baudRate > 0);
+  const std::vector<std::string_view> taking = {"--identity", "--baud", "--seed", "--device"};
+  CheckDecimal(OnlyValueOf(arguments, "--baud", taking), options->baudRate);
+  CheckDecimal(OnlyValueOf(arguments, "--seed", taking), options->seed);
 
   std::vector<std::string> again = {"--identity", options->identity,
                                     "--baud",     std::to_string(options->baudRate),

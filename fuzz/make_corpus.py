@@ -176,6 +176,9 @@ def command_line_seeds():
         "help_version_short": args("--help", "--version", "-h"),
         "zero_baud_and_missing_value": args("--baud", "0", "--port"),
         "replay_and_capture": args("--replay", "drive.rzcap", "--capture=again.rzcap"),
+        "leading_zeros": args("--sample-ms", "0100", "--interval-ms=0500", "--flow-rate", "0210",
+                              "--rows", "08", "--baud", "07812", "--seed", "010"),
+        "not_decimal": args("--sample-ms", "0x64", "--duration", "nan", "--port", ""),
     }
 
 
@@ -202,7 +205,11 @@ def capture_reader_seeds():
                [(1, 40000, read), (2, 100, read), (2, 12000, frame(0x13, [7, 1, 2, 3, 4, 5, 6, 9]))],
                [(1, 50000, frame(0x14)), (2, 80, frame(0x14)), (2, 9000, frame(0x14, [0]))]]
     whole = capture_file(session)
+    # An identity request unanswered, its late echo stamped with the repeat's microsecond.
+    same_stamp = capture_file([[(1, 1000, identify), (2, 50000, identify), (1, 0, identify),
+                                (2, 0, identify), (2, 9000, frame(0x10, [0x11, 0x03]))]])
     return {
+        "equal_time_stamps": same_stamp,
         "session": whole,
         "cut_in_last_chunk": whole[:-7],
         "newer_version": capture_file(session, version=2),
@@ -212,11 +219,24 @@ def capture_reader_seeds():
     }
 
 
+def settings_file_seeds():
+    return {
+        "hand_edited": b"; written by hand\r\n[comms]\r\nbaudrate = 7812\r\nRetry=1\r\n"
+                       b"Retry=2\r\n\r\n[Other Tool]\r\nColour=Blue\r\n; last words\r\n",
+        "header_without_bracket": b"[Display\nTempUnits=F\nMPGDial=MPG\n",
+        "comment_before_repeated_header": b"[Display]\nTempUnits=F\n; again\n[Display]\nx=1\n",
+        "nul_byte": b"[Form]\nTop=5\n; a\0b\n[Log]\nCh1=\0\n",
+        "no_final_line_end": b"\xef\xbb\xbf[InjFlow]\r\nFlowRate=180",
+        "empty": b"",
+    }
+
+
 def main():
     for target, seeds in (("receive_path_fuzz", receive_path_seeds()),
                           ("number_format_fuzz", number_format_seeds()),
                           ("command_line_fuzz", command_line_seeds()),
-                          ("capture_reader_fuzz", capture_reader_seeds())):
+                          ("capture_reader_fuzz", capture_reader_seeds()),
+                          ("settings_file_fuzz", settings_file_seeds())):
         folder = CORPUS / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in seeds.items():

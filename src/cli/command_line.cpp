@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 
 namespace rizazovoz {
 
@@ -16,6 +18,12 @@ std::string ParseWith(CLI::App& app, std::vector<std::string> arguments) {
     return reason;
   }
   return {};
+}
+
+CLI::Option* AddPortOption(CLI::App& app, std::string& path) {
+  return app.add_option("--port", path)->type_name("PATH")->check([](const std::string& p) {
+    return p.empty() ? std::string("--port needs the path of a serial port") : std::string();
+  });
 }
 
 CLI::Option* AddSimulateOption(CLI::App& app, std::string& identity) {
@@ -38,6 +46,38 @@ void AddCaptureOptions(CLI::App& app, std::string& capturePath, std::string& rep
       ->check(named)
       ->excludes(simulate)
       ->excludes(port);
+}
+
+CLI::Validator DecimalWholeNumber() {
+  return CLI::Validator(
+      [](std::string& text) {
+        const std::size_t digits = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+        if (text.size() == digits ||
+            !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                         [](unsigned char ch) { return std::isdigit(ch); })) {
+          return "a whole number in decimal, not \"" + text + "\"";
+        }
+        const std::size_t significant = text.find_first_not_of('0', digits);
+        text.erase(digits,
+                   (significant == std::string::npos ? text.size() - 1 : significant) - digits);
+        return std::string();
+      },
+      "DECIMAL");
+}
+
+CLI::Validator FiniteDecimalNumber() {
+  return CLI::Validator(
+      [](const std::string& text) {
+        double value = 0;
+        const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+        const char* end = text.data() + text.size();
+        const auto [next, error] = std::from_chars(begin, end, value);
+        if (error != std::errc() || next != end || !std::isfinite(value)) {
+          return "a number in decimal, not \"" + text + "\"";
+        }
+        return std::string();
+      },
+      "DECIMAL");
 }
 
 bool NormaliseIdentity(std::string& identity) {

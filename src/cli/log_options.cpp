@@ -57,14 +57,22 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   app.set_help_flag();
   std::string simulate;
   CLI::Option* simulateOption = AddSimulateOption(app, simulate);
-  CLI::Option* port = app.add_option("--port", o.link.portPath)->type_name("PATH");
+  CLI::Option* port = AddPortOption(app, o.link.portPath);
   port->excludes(simulateOption);
   AddCaptureOptions(app, o.link.capturePath, o.link.replayPath, simulateOption, port);
-  app.add_option("--baud", o.baudRate)->type_name("N")->check(CLI::PositiveNumber);
-  app.add_option("--sample-ms", o.sampleMs)->type_name("N")->check(CLI::Range(50, 60000));
+  app.add_option("--baud", o.baudRate)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::PositiveNumber);
+  app.add_option("--sample-ms", o.sampleMs)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::Range(50, 60000));
   app.add_option("--channels", o.channels)->type_name("NAME,...")->delimiter(',');
-  CLI::Option* interval =
-      app.add_option("--interval-ms", o.intervalMs)->type_name("N")->check(CLI::Range(1, 3600000));
+  CLI::Option* interval = app.add_option("--interval-ms", o.intervalMs)
+                              ->type_name("N")
+                              ->transform(DecimalWholeNumber())
+                              ->check(CLI::Range(1, 3600000));
   app.add_option("--time-base", o.timeBase)->type_name("S")->excludes(interval);
   app.add_option("--units", o.tempUnits)->check(CLI::IsMember({"C", "F"}));
   std::vector<std::string> speeds;
@@ -72,11 +80,21 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       ->type_name("MPH|KPH|N|max")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--flow-rate", o.flowRate)->type_name("N")->check(CLI::PositiveNumber);
+  app.add_option("--flow-rate", o.flowRate)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::PositiveNumber);
   app.add_flag("--mpg-dial", o.mpgDial);
   app.add_option("--out", o.out)->type_name("FILE|-");
-  app.add_option("--duration", o.durationSeconds)->type_name("SECONDS")->check(CLI::PositiveNumber);
-  app.add_option("--rows", o.rows)->type_name("N")->check(CLI::PositiveNumber);
+  app.add_flag("--overwrite", o.overwrite);
+  app.add_option("--duration", o.durationSeconds)
+      ->type_name("SECONDS")
+      ->check(FiniteDecimalNumber())
+      ->check(CLI::PositiveNumber);
+  app.add_option("--rows", o.rows)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::PositiveNumber);
   app.add_flag("--quiet", o.quiet);
   app.add_flag("--diagnose", o.diagnose);
   app.add_flag("-h,--help", o.help);
@@ -117,8 +135,8 @@ std::string LogUsage() {
          "                     [--channels NAME,NAME,...] [--interval-ms N | --time-base S]\n"
          "                     [--units C|F] [--speed MPH|KPH] [--speed N|max]\n"
          "                     [--flow-rate N] [--mpg-dial]\n"
-         "                     [--out FILE|-] [--duration SECONDS] [--rows N] [--quiet]\n"
-         "                     [--help] [--version]\n"
+         "                     [--out FILE|-] [--overwrite] [--duration SECONDS] [--rows N]\n"
+         "                     [--quiet] [--help] [--version]\n"
          "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
@@ -137,9 +155,13 @@ std::string LogUsage() {
          "  --time-base S          or a row every S*40 ms, as the window's T/Div (default 10)\n"
          "  --units C|F  --speed MPH|KPH  --flow-rate N  --mpg-dial   as the dashboard's\n"
          "  --out FILE|-           the CSV file, - for standard output (default: named by the\n"
-         "                         date and time, so runs never overwrite each other)\n"
+         "                         date and time, so runs never overwrite each other); it is\n"
+         "                         made when the first row is due: a run without rows leaves\n"
+         "                         the folder as it was\n"
+         "  --overwrite            replace the --out FILE if it exists (else: exit code 2)\n"
          "  --duration SECONDS     stop after this long; --rows N: after N rows\n"
-         "  --quiet                no status line\n"
+         "  --quiet                no status line (the file's name and the link's losses are\n"
+         "                         still told)\n"
          "  --diagnose             check the cable, the port and the ECU step by step and say\n"
          "                         how to mend what fails; exit code 0 when nothing did\n";
 }

@@ -4,7 +4,8 @@
 //                 [--baud N] [--sample-ms N]
 //                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S]
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
-//                 [--out FILE|-] [--duration SECONDS] [--rows N] [--quiet] [--help] [--version]
+//                 [--out FILE|-] [--overwrite] [--duration SECONDS] [--rows N] [--quiet] [--help]
+//                 [--version]
 //   rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]
 // --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
 // factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that
@@ -31,7 +32,8 @@ struct LogOptions {
   bool replayAtMax = false;  // as fast as it goes, on a simulated clock
   int flowRate = 210;
   bool mpgDial = false;
-  std::string out;  // empty: a file named by the date and time; "-": standard output
+  std::string out;         // empty: a file named by the date and time; "-": standard output
+  bool overwrite = false;  // an existing --out file may be replaced
   std::optional<double> durationSeconds;
   std::optional<std::int64_t> rows;
   bool quiet = false;

@@ -73,10 +73,7 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
   app.set_help_flag();  // --help is an option of ours, answered by the program
   std::string simulate;
   CLI::Option* simulateOption = AddSimulateOption(app, simulate);
-  CLI::Option* portOption =
-      app.add_option("--port", o.portPath)->type_name("PATH")->check([](const std::string& p) {
-        return p.empty() ? std::string("--port needs the path of a serial port") : std::string();
-      });
+  CLI::Option* portOption = AddPortOption(app, o.portPath);
   AddCaptureOptions(app, o.capturePath, o.replayPath, simulateOption, portOption);
   app.add_flag("--connect", o.connect);
   app.add_flag("--data-folder", o.dataFolder);

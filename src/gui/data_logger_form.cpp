@@ -104,6 +104,7 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   // The settings: position, output folder, channels and time base.
   const LoggerSettings settings = readLoggerSettings(settingsPath_);
   logger_.ApplySettings(settings);
+  logger_.SetJournalList(settingsPath_.parent_path() / kJournalListPath.filename());
   RestoreWindowPosition(*this, settings.left, settings.top);
   // The default position is the dashboard's own: a logger never moved opens beside it.
   if (settings.left != LoggerSettings{}.left || settings.top != LoggerSettings{}.top) {

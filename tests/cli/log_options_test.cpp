@@ -64,6 +64,23 @@ TEST(LogOptions, SpeedTakesUnitsAndAReplaysPace) {
   EXPECT_EQ(capture.options.link.capturePath, "drive.rzcap");
 }
 
+// A number is read as typed, in decimal: a leading zero does not make it octal.
+TEST(LogOptions, NumbersAreDecimalWithOrWithoutLeadingZeros) {
+  const LogParse parse =
+      ParseLogOptions({"--sample-ms", "0100", "--interval-ms", "0500", "--flow-rate", "0210",
+                       "--rows", "08", "--duration", "010.5", "--baud", "07812"});
+  ASSERT_EQ(parse.error, "");
+  const LogOptions& o = parse.options;
+  EXPECT_EQ(o.sampleMs, 100);
+  EXPECT_EQ(o.intervalMs, 500);
+  EXPECT_EQ(o.flowRate, 210);
+  EXPECT_EQ(o.rows, 8);
+  EXPECT_EQ(o.durationSeconds, 10.5);
+  EXPECT_EQ(o.baudRate, "7812");
+  EXPECT_EQ(ParseLogOptions({"--rows", "+0009"}).options.rows, 9);
+  EXPECT_TRUE(ParseLogOptions({"--overwrite"}).options.overwrite);
+}
+
 TEST(LogOptions, RefusedCommandLines) {
   const std::vector<std::vector<std::string>> refused = {
       {"--simulate", "--port", "/dev/ttyUSB0"},
@@ -83,6 +100,13 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--sample-ms", "20"},
       {"--duration", "-1"},
       {"--rows", "abc"},
+      {"--duration", "nan"},  // would never end
+      {"--duration", "inf"},
+      {"--duration", "0x10"},
+      {"--port", ""},  // not "find the interface"
+      {"--sample-ms", "0x64"},
+      {"--rows", "1e3"},
+      {"--overwrite", "yes"},
       {"--bogus"},
       {"extra"}};
   for (const auto& args : refused) {

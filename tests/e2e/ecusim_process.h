@@ -70,6 +70,9 @@ class EcusimProcess {
     return ExitStatus();
   }
 
+  // Sends the signal and goes on: SIGSTOP and SIGCONT play an ECU switched off and on.
+  void Signal(int signalNumber) { kill(pid_, signalNumber); }
+
   // Waits for the process to end; its exit status (-1 when it did not end in time).
   int ExitStatus() {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;

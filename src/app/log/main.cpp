@@ -1,16 +1,19 @@
 // rizazovoz-log: the logger without a screen. It finds the interface (or takes --port,
-// --simulate or --replay), connects, waits for the ECU to name itself, and writes the
-// logger's CSV rows as they come, until --duration, --rows, the end of a replayed capture,
-// SIGINT or SIGTERM ends the run with a complete file. The conversation, the decoding and the
+// --simulate or --replay), connects, waits until the ECU has named itself and every slot has
+// been read once, and writes the logger's CSV rows as they come, none while the ECU is away,
+// until --duration, --rows, the end of a replayed capture, a write that fails, SIGINT or
+// SIGTERM ends the run with a file of whole rows. The conversation, the decoding and the
 // cells are the window program's own code. Time is the loop's clock (log_clock.h): real
 // time, or a replay's own.
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +24,13 @@
 #include "lockstep_link.h"
 #include "log_clock.h"
 #include "log_options.h"
-#include "log_output.h"
 #include "logger/date_time_text.h"
 #include "logger/log_lines.h"
+#include "logger/row_file.h"
+#include "logger/row_gate.h"
 #include "logger/time_base.h"
 #include "program_devices.h"
+#include "protocol/ecu_frame.h"
 #include "protocol/ecu_session.h"
 #include "rizazovoz_version.h"
 #include "transport/d2xx_thread.h"
@@ -126,31 +131,37 @@ int main(int argc, char* argv[]) {
   session.SetSampleInterval(o.sampleMs);
   const std::vector<rizazovoz::Channel> channels(o.channels.begin(), o.channels.end());
 
-  rizazovoz::LogOutput output;
-  if (std::string error = output.Open(o.out); !error.empty()) {
-    std::fprintf(stderr, "rizazovoz-log: %s\n", error.c_str());
-    return 1;
+  rizazovoz::RowFile output(o.out, o.overwrite, std::time(nullptr));
+  if (const auto refusal = output.Refusal()) {
+    std::fprintf(stderr, "rizazovoz-log: %s\n", refusal->c_str());
+    return 2;
   }
   CatchStopSignals();
   const bool status = !o.quiet && isatty(STDERR_FILENO);
+  // A message of its own line, below the status line when there is one.
+  const auto tell = [status](const std::string& text) {
+    std::fprintf(stderr, "%srizazovoz-log: %s\n", status ? "\n" : "", text.c_str());
+  };
+  tell("rows go to " + output.Name() + " once the ECU has been read through");
 
   session.Connect();
+  // No answer for four requests' time (a second at least) is an ECU that has gone quiet.
+  rizazovoz::RowGate gate(std::max<Clock::duration>(1s, 4 * std::chrono::milliseconds(o.sampleMs)));
   const Clock::time_point start = clock->now();
   Clock::time_point nextTick = start;
   Clock::time_point nextRow{};
   Clock::time_point lastFlush = start;
   Clock::time_point lastStatus{};
-  Clock::time_point lostSince{};
   Clock::time_point logStart{};
+  Clock::time_point connectedSince{};  // while the ECU is connected
   std::string warnedFor;  // the identity of the ECU the channels were checked against
-  bool logging = false;
-  std::int64_t rows = 0;
+  std::string header;
   std::int64_t elapsedMs = 0;
   int exitCode = 0;
   std::string row;
 
   while (!stopRequested.load()) {
-    const Clock::time_point wake = logging ? std::min(nextTick, nextRow) : nextTick;
+    const Clock::time_point wake = gate.everOpened() ? std::min(nextTick, nextRow) : nextTick;
     clock->SleepUntil(wake);
     const Clock::time_point now = clock->now();
     if (now >= nextTick) {
@@ -158,66 +169,99 @@ int main(int argc, char* argv[]) {
       nextTick += kTick;
       if (nextTick < now) nextTick = now + kTick;  // fell behind: no burst of catching up
     }
-    const bool connected = session.connected();
-    if (connected && session.identityText() != warnedFor) {
+    if (session.connected() && session.identityText() != warnedFor) {
       warnedFor = session.identityText();
       rizazovoz::WarnAboutChannels(o.channels, session, display, status);
     }
-    if (!logging) {
-      if (connected) {
-        logging = true;
-        logStart = now;
-        nextRow = now + std::chrono::milliseconds(intervalMs);
-        // A replay's rows are dated by the moment of the recording they show.
-        const std::time_t startedAt =
-            replaying ? static_cast<std::time_t>((devices.recording->startUnixMicros() +
-                                                  devices.timeline->positionMicros()) /
-                                                 1'000'000)
-                      : std::time(nullptr);
-        output.Write(rizazovoz::LogHeaderText(rizazovoz::LocalDateTimeText(startedAt), o.channels));
-      } else if (now - start > kConnectPatience) {
-        std::fprintf(stderr, "%srizazovoz-log: %s\n", status ? "\n" : "",
-                     thread.StatusText() == "No Interface"
-                         ? "no interface found: is the cable plugged in? (--port PATH names it)"
-                         : "the ECU does not answer: is the ignition on, the baud rate right?");
+    const rizazovoz::RowGate::Event event =
+        gate.Update(now, session.connected(), session.poller().dataAnswerCount(),
+                    session.poller().readCycleCount());
+    if (session.connected() && connectedSince == Clock::time_point{}) connectedSince = now;
+    if (!session.connected()) connectedSince = {};
+    if (!gate.everOpened()) {
+      // An ECU that answers, but too late to be read through, moves on without ever opening.
+      const bool neverReadThrough =
+          connectedSince != Clock::time_point{} && now - connectedSince > kConnectPatience;
+      if (neverReadThrough) {
+        tell("the ECU answers, but too late for a sample interval of " +
+             std::to_string(session.poller().sampleIntervalMs()) + " ms (" +
+             std::to_string(session.poller().rxErrorCount()) +
+             " requests unanswered in time): its values could not all be read; try a longer "
+             "--sample-ms");
         exitCode = 1;
         break;
       }
-    } else {
-      if (connected) {
-        lostSince = {};
-      } else if (lostSince == Clock::time_point{}) {
-        lostSince = now;
-      } else if (now - lostSince > kReconnectPatience) {
-        std::fprintf(stderr, "%srizazovoz-log: the link to the ECU was lost\n", status ? "\n" : "");
+      if (now - std::max(start, gate.lastProgress()) > kConnectPatience) {
+        tell(thread.StatusText() == "No Interface"
+                 ? "no interface found: is the cable plugged in? (--port PATH names it)"
+                 : "the ECU does not answer: is the ignition on, the baud rate right?");
         exitCode = 1;
         break;
       }
-      // One row per interval on the nominal time line, as the window's logger counts it.
-      while (now >= nextRow) {
+    } else if (event == rizazovoz::RowGate::Event::kOpened && logStart == Clock::time_point{}) {
+      // The time line starts with every slot read: row 1 is one interval later.
+      logStart = now;
+      nextRow = now + std::chrono::milliseconds(intervalMs);
+      // A replay's rows are dated by the moment of the recording they show.
+      const std::time_t startedAt =
+          replaying ? static_cast<std::time_t>((devices.recording->startUnixMicros() +
+                                                devices.timeline->positionMicros()) /
+                                               1'000'000)
+                    : std::time(nullptr);
+      header = rizazovoz::LogHeaderText(rizazovoz::LocalDateTimeText(startedAt), o.channels);
+    } else if (event == rizazovoz::RowGate::Event::kClosed) {
+      tell(std::string(session.connected() ? "the ECU stopped answering"
+                                           : "the link to the ECU went") +
+           " at " + std::to_string(elapsedMs) + " ms: no rows until it is back");
+    } else if (event == rizazovoz::RowGate::Event::kOpened) {
+      tell("the ECU answers again: rows go on after " + std::to_string(elapsedMs) + " ms");
+    } else if (!gate.open() && now - gate.lastProgress() > kReconnectPatience) {
+      tell("the link to the ECU was lost");
+      exitCode = 1;
+      break;
+    }
+    if (gate.everOpened()) {
+      // One row per interval on the nominal time line, as the window's logger counts it;
+      // an interval without the ECU has no row, and the elapsed time shows the gap.
+      std::optional<std::string> failure;
+      while (now >= nextRow && !failure) {
         elapsedMs += intervalMs;
+        nextRow += std::chrono::milliseconds(intervalMs);
+        if (!gate.open()) continue;
+        if (!output.begun()) {
+          failure = output.Begin(header);
+          if (!failure) tell("writing " + output.Name());
+        }
         row.clear();
         rizazovoz::AppendLogRow(row, elapsedMs, channels, session.values());
-        output.Write(row);
-        ++rows;
-        nextRow += std::chrono::milliseconds(intervalMs);
-        if (o.rows && rows >= *o.rows) break;
+        if (!failure) failure = output.Write(row);
+        if (o.rows && output.rows() >= *o.rows) break;
       }
-      if (now - lastFlush >= kFlushEvery) {
-        output.Flush();
+      if (!failure && now - lastFlush >= kFlushEvery) {
+        failure = output.Sync();
         lastFlush = now;
       }
-      if ((o.rows && rows >= *o.rows) || (replaying && devices.timeline->finished()) ||
+      if (failure) {
+        tell(*failure + (output.rows() > 0 ? "; the file ends with its last whole row" : ""));
+        exitCode = 1;
+        break;
+      }
+      if ((o.rows && output.rows() >= *o.rows) || (replaying && devices.timeline->finished()) ||
           (o.durationSeconds &&
            now - logStart >= std::chrono::duration<double>(*o.durationSeconds))) {
         break;
       }
+    } else if (replaying && devices.timeline->finished()) {
+      break;
     }
     if (status && now - lastStatus >= kStatusEvery) {
       lastStatus = now;
-      std::fprintf(stderr, "\r%-18s  rows %-8lld  %-18s  %s ",
-                   std::string(session.connectionState()).c_str(), static_cast<long long>(rows),
-                   views.errors.c_str(), Elapsed(now - start).c_str());
+      const std::string_view state = gate.open()           ? std::string_view("Logging")
+                                     : session.connected() ? "Reading the ECU"
+                                                           : session.connectionState();
+      std::fprintf(stderr, "\r%-18s  rows %-8lld  %-18s  %s ", std::string(state).c_str(),
+                   static_cast<long long>(output.rows()), views.errors.c_str(),
+                   Elapsed(now - start).c_str());
       std::fflush(stderr);
     }
   }
@@ -227,9 +271,17 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "rizazovoz-log: %s\n", error.c_str());
     exitCode = 1;
   }
-  if (std::string error = output.Close(); !error.empty()) {
-    std::fprintf(stderr, "rizazovoz-log: %s\n", error.c_str());
-    return 1;
+  const bool begun = output.begun();
+  if (const auto error = output.Close(); error && exitCode == 0) {
+    std::fprintf(stderr, "rizazovoz-log: %s\n", error->c_str());
+    exitCode = 1;
+  }
+  if (begun) {
+    std::fprintf(stderr, "rizazovoz-log: %lld rows in %s\n", static_cast<long long>(output.rows()),
+                 output.Name().c_str());
+  } else {
+    std::fprintf(stderr, "rizazovoz-log: no rows: nothing was written to %s\n",
+                 output.Name().c_str());
   }
   return exitCode;
 }

@@ -11,18 +11,20 @@ namespace {
 
 struct TimedFrame {
   std::int64_t micros;
+  std::size_t place;  // of the record that completed it, in the file: the order of events
   EcuFrame frame;
 };
 
-// The frames of one direction, each timed by the record that completed it.
+// The frames of one direction, each timed and placed by the record that completed it.
 std::vector<TimedFrame> FramesOf(const Capture& capture, LineDirection direction) {
   std::vector<TimedFrame> frames;
   FrameReceiver receiver;
-  for (const CaptureRecord& record : capture.records) {
+  for (std::size_t place = 0; place < capture.records.size(); ++place) {
+    const CaptureRecord& record = capture.records[place];
     if (record.direction != direction) continue;
     for (const std::uint8_t byte : capture.BytesOf(record)) {
       if (std::optional<EcuFrame> frame = receiver.Feed(byte)) {
-        frames.push_back({record.micros, *frame});
+        frames.push_back({record.micros, place, *frame});
       }
     }
   }
@@ -48,13 +50,15 @@ ReplayAnswers::ReplayAnswers(const Capture& capture)
     : startUnixMicros_(capture.startUnixMicros), durationMicros_(capture.durationMicros()) {
   const std::vector<TimedFrame> requests = FramesOf(capture, LineDirection::kSent);
   const std::vector<TimedFrame> received = FramesOf(capture, LineDirection::kReceived);
-  std::size_t next = 0;  // the first request not yet sent at the received frame's time
+  // The first request not yet sent when the frame was received. Two records a microsecond
+  // apart may carry the same time: their place in the file says which came first.
+  std::size_t next = 0;
   const EcuFrame* request = nullptr;
   std::int64_t asked = 0;  // when it was sent: the answer is the ECU's word at that moment
   bool echoSeen = false;
   bool answered = false;
   for (const TimedFrame& frame : received) {
-    while (next < requests.size() && requests[next].micros <= frame.micros) {
+    while (next < requests.size() && requests[next].place < frame.place) {
       asked = requests[next].micros;
       request = &requests[next++].frame;
       echoSeen = false;

@@ -72,7 +72,12 @@ std::string DataLogger::OutputFilePanel() const {
 }
 
 RecoveredJournals DataLogger::RecoverJournals() const {
-  RecoveredJournals all = rizazovoz::RecoverJournals(OutputFolder(logPath_));
+  // Those listed first, wherever they lie; then any left in the folders a recording could be
+  // in that the list does not name (the list could not be written, or came later).
+  RecoveredJournals all = RecoverListedJournals(recorder_.Journals());
+  RecoveredJournals here = rizazovoz::RecoverJournals(OutputFolder(logPath_));
+  all.files.insert(all.files.end(), here.files.begin(), here.files.end());
+  all.errors.insert(all.errors.end(), here.errors.begin(), here.errors.end());
   const fs::path working = OutputFolder("");
   if (working != OutputFolder(logPath_)) {
     RecoveredJournals more = rizazovoz::RecoverJournals(working);

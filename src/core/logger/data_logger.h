@@ -106,7 +106,13 @@ class DataLogger {
   // folder cannot be entered.
   std::filesystem::path OutputFilePath() const;
   std::string OutputFilePanel() const;  // panel 2: "Output file:    kelvolog.csv"
-  // Recordings a crash left behind, in the output folder and the working directory.
+  // Where the journals of recordings under way are listed: by default kJournalListPath,
+  // beside the settings files. Set it before the first Start and RecoverJournals.
+  void SetJournalList(std::filesystem::path file) {
+    recorder_.SetJournalList(JournalList(std::move(file)));
+  }
+  // Recordings a crash left behind: every listed journal wherever it lies, and any in the
+  // output folder and the working directory. Each is recovered in its own folder.
   RecoveredJournals RecoverJournals() const;
 
   bool Logging() const { return logging_; }

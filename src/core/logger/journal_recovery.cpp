@@ -117,4 +117,26 @@ RecoveredJournals RecoverJournal(const fs::path& journal) {
   return result;
 }
 
+RecoveredJournals RecoverListedJournals(const JournalList& list) {
+  RecoveredJournals result;
+  for (const fs::path& journal : list.Read()) {
+    std::error_code error;
+    if (!fs::is_directory(journal.parent_path(), error)) {
+      result.errors.push_back("Cannot recover " + journal.string() +
+                              ": its folder cannot be reached; it is looked for again at the "
+                              "next start");
+      continue;
+    }
+    RecoveredJournals one = RecoverJournal(journal);
+    result.files.insert(result.files.end(), one.files.begin(), one.files.end());
+    result.errors.insert(result.errors.end(), one.errors.begin(), one.errors.end());
+    if (!fs::exists(fs::symlink_status(journal, error))) {
+      if (std::optional<std::string> unlisted = list.Remove(journal)) {
+        result.errors.push_back(std::move(*unlisted));
+      }
+    }
+  }
+  return result;
+}
+
 }  // namespace rizazovoz

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logger/journal_list.h"
+
 namespace rizazovoz {
 
 inline constexpr std::string_view kRecoveredStem = "kelvolog-recovered";
@@ -22,5 +24,10 @@ RecoveredJournals RecoverJournals(const std::filesystem::path& folder);
 
 // The same for one journal, named by its path.
 RecoveredJournals RecoverJournal(const std::filesystem::path& journal);
+
+// The same for every journal the list names, each recovered in its own folder. The list keeps
+// only the journals still on the disk: a running recording's, or one in a folder that cannot
+// be reached now (a drive not plugged in), which is tried again next time.
+RecoveredJournals RecoverListedJournals(const JournalList& list);
 
 }  // namespace rizazovoz

@@ -26,6 +26,7 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
       const bool whole = !journal_->Error();
       journal_.reset();  // written out, closed and unlocked
       RecoveredJournals kept = RecoverJournal(path);
+      if (kept.errors.empty()) (void)journalList_.Remove(path);
       for (const fs::path& file : kept.files) {
         messages.push_back("The previous recording, which could not be saved, is kept as " +
                            file.string() + (whole ? "" : ", up to where its disk copy failed"));
@@ -47,6 +48,9 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
   if (!journal_) {
     messages.push_back("Cannot keep a copy of this recording in " + folder.string() + " (" +
                        reason + "): a crash would lose it.");
+  } else if (std::optional<std::string> unlisted = journalList_.Add(journal_->Path())) {
+    messages.push_back(*unlisted + ": after a crash, this recording is found only while " +
+                       folder.string() + " is the output folder.");
   }
   return messages;
 }
@@ -71,7 +75,10 @@ RecordingWrite LogRecorder::Finish(const fs::path& file) {
   RecordingWrite written = WriteRecording(file, header_, rows_);
   if (!written.error) {
     unsaved_ = false;
-    if (journal_) journal_->Remove();
+    if (journal_) {
+      journal_->Remove();
+      (void)journalList_.Remove(journal_->Path());
+    }
     journal_.reset();
   }
   return written;

@@ -18,6 +18,7 @@
 
 #include "livedata/live_values.h"
 #include "logger/flush_cadence.h"
+#include "logger/journal_list.h"
 #include "logger/log_journal.h"
 #include "logger/parameter_table.h"
 #include "logger/recording_file.h"
@@ -34,6 +35,10 @@ class LogRecorder {
   ~LogRecorder();
   LogRecorder(const LogRecorder&) = delete;
   LogRecorder& operator=(const LogRecorder&) = delete;
+
+  // Where journals under way are listed (see JournalList); bin/kelvolog.journals unless set.
+  void SetJournalList(JournalList list) { journalList_ = std::move(list); }
+  const JournalList& Journals() const { return journalList_; }
 
   void ResetCounters();
   // Discards the previous recording's lines (one never written is first saved from its
@@ -69,6 +74,7 @@ class LogRecorder {
   std::int64_t byteCount_ = 0;
   bool unsaved_ = false;
   std::unique_ptr<LogJournal> journal_;
+  JournalList journalList_;
   FlushCadence cadence_;
   bool journalProblemTold_ = false;
   std::string row_;  // reused for every row

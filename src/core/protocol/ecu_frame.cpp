@@ -56,6 +56,12 @@ ReadRequest BuildReadRequest(int baseAddress, int readPosition) {
   return {EcuFrame::Make(static_cast<std::uint8_t>(EcuCommand::ReadBlock), block), block};
 }
 
+int ReadBlocksPerCycle(int baseAddress, int endAddress) {
+  return (endAddress > baseAddress ? endAddress - baseAddress : 0) /
+             static_cast<int>(kReadBlockSize) +
+         1;
+}
+
 EcuFrame BuildActuatorCommand(ActuatorMode mode, int value) {
   const auto low = static_cast<std::uint8_t>(static_cast<unsigned>(value));
   // Data bytes 0..7 are frame bytes 2..9; data bytes 2 and 7 are always 0.

@@ -74,6 +74,9 @@ struct ReadRequest {
 };
 // Names the eight addresses baseAddress + readPosition + k (k = 0..7), each modulo 256.
 ReadRequest BuildReadRequest(int baseAddress, int readPosition);
+// How many read requests one pass over the addresses baseAddress..endAddress takes: the
+// poller reads blocks of eight from the base on and starts again once past the end.
+int ReadBlocksPerCycle(int baseAddress, int endAddress);
 
 // Only the low 8 bits of value are sent. A mode outside 0..8 carries no data bytes, like
 // Cancel.

@@ -105,7 +105,14 @@ void EcuPoller::HandleFrame(const EcuFrame& frame) {
   }
 }
 
+void EcuPoller::SetReadingEnabled(bool enabled) {
+  readingEnabled_ = enabled;
+  if (enabled) blocksAnswered_ = 0;
+}
+
 void EcuPoller::StoreDataAnswer(const EcuFrame& frame) {
+  ++dataAnswers_;
+  CountAnsweredBlock();
   const std::span<const std::uint8_t> payload = frame.payload();
   for (std::size_t k = 0; k < payload.size() && k < addressBlock_.size(); ++k) {
     const int slot = static_cast<int>(addressBlock_[k]) - profile_.baseAddress;
@@ -115,6 +122,17 @@ void EcuPoller::StoreDataAnswer(const EcuFrame& frame) {
     const int typeCode = profile_.slotTypes[static_cast<std::size_t>(slot)] & 0xFF;
     if (typeCode <= 48) decoder_.decode(typeCode, payload[k]);
   }
+}
+
+void EcuPoller::CountAnsweredBlock() {
+  const int blocks = ReadBlocksPerCycle(profile_.baseAddress, profile_.endAddress);
+  const int block = lastReadPosition_ / static_cast<int>(kReadBlockSize);
+  if (blocks > 64 || block >= blocks) return;
+  blocksAnswered_ |= std::uint64_t{1} << block;
+  const std::uint64_t all = blocks == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << blocks) - 1;
+  if (blocksAnswered_ != all) return;
+  ++readCycles_;
+  blocksAnswered_ = 0;
 }
 
 void EcuPoller::Schedule() {

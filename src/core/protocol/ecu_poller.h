@@ -63,12 +63,19 @@ class EcuPoller {
   void SetSampleInterval(int milliseconds);
   void RaiseIdentityRequest() { identityWanted_ = true; }
   void ClearIdentityRequest() { identityWanted_ = false; }
-  void SetReadingEnabled(bool enabled) { readingEnabled_ = enabled; }
+  // Enabling starts a read cycle afresh (readCycleCount).
+  void SetReadingEnabled(bool enabled);
 
   int sampleIntervalMs() const { return sampleIntervalMs_; }
   int ticksPerSample() const { return sampleIntervalMs_ / kTimerIntervalMs; }
   std::uint32_t tickCount() const { return tickCount_; }
   int rxErrorCount() const { return rxErrorCount_; }
+  // Data answers stored into the slots since the poller was made.
+  std::uint64_t dataAnswerCount() const { return dataAnswers_; }
+  // Read cycles completed since the poller was made: each time every block of the ECU's
+  // address range has been answered since reading was enabled or the last cycle completed.
+  // A block asked for again and again (an ECU slower than the sample interval) completes none.
+  std::uint64_t readCycleCount() const { return readCycles_; }
   // The fourth status panel's text: "Bad Data Count 0" until the first miss, then
   // "Rx Errors " and the count.
   std::string ErrorText() const;
@@ -86,6 +93,7 @@ class EcuPoller {
   void FeedPendingBytes();
   void HandleFrame(const EcuFrame& frame);
   void StoreDataAnswer(const EcuFrame& frame);
+  void CountAnsweredBlock();
   void Schedule();
   void DeclareUnanswered();
   bool Send(const EcuFrame& frame, Request request);
@@ -118,6 +126,9 @@ class EcuPoller {
   Request lastRequest_ = Request::kNone;
   int lastReadPosition_ = 0;  // the position the last read request was built from
   int rxErrorCount_ = 0;
+  std::uint64_t dataAnswers_ = 0;
+  std::uint64_t readCycles_ = 0;
+  std::uint64_t blocksAnswered_ = 0;  // bit k: the block at read position 8k, this cycle
   FrameReceiver receiver_;
 
   // Bytes taken from the link but not yet fed: [pendingBegin_, pendingEnd_). Twice the ring

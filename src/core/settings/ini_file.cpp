@@ -1,23 +1,18 @@
 #include "settings/ini_file.h"
 
-#include <new>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "settings/whole_file.h"
 #include "text/integer_text.h"
 
-// Narrow characters only, stored as read. Debian's SimpleIni keeps the template bodies behind
-// SI_IMPLEMENTATION; this file is the only one that includes it, so they are compiled here.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 namespace rizazovoz {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -40,64 +35,134 @@ bool storable(std::string_view section, std::string_view key, std::string_view v
          !isComment(name) && name.front() != '[' && !holdsLineBreak(value);
 }
 
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// What one line of the file is. A line that is neither a section header nor a key (a
+// comment, a blank line, anything a person wrote that is not a setting) is only kept.
+struct LineKind {
+  enum { kOther, kSection, kKey } kind = kOther;
+  std::string_view name;       // the section's or the key's, blanks around removed
+  std::size_t valueBegin = 0;  // kKey: where the value starts in the line, after blanks
+  std::string_view value;      // kKey: blanks around removed
+};
+
+LineKind classify(std::string_view line) {
+  if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  const std::string_view text = trimmed(line);
+  if (text.empty() || isComment(text)) return {};
+  if (text.front() == '[') {
+    // "[Name]"; a header whose "]" is missing still names its section.
+    const std::string_view inside = text.substr(1);
+    return {LineKind::kSection, trimmed(inside.substr(0, inside.find(']'))), 0, {}};
+  }
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos || trimmed(line.substr(0, equals)).empty()) return {};
+  std::size_t valueBegin = equals + 1;
+  while (valueBegin < line.size() && (line[valueBegin] == ' ' || line[valueBegin] == '\t')) {
+    ++valueBegin;
+  }
+  return {LineKind::kKey, trimmed(line.substr(0, equals)), valueBegin,
+          trimmed(line.substr(valueBegin))};
+}
+
 }  // namespace
 
+// The file as its lines, each as it was read with its own line end, so that whatever the
+// program does not set is written back byte for byte.
 struct IniFile::Content {
-  // Several values for one key are all kept and written back; a set replaces the first one
-  // only, which is also the one that reads.
-  CSimpleIniA ini{/*a_bIsUtf8=*/false, /*a_bMultiKey=*/true, /*a_bMultiLine=*/false};
-  bool crlf = false;
-  // Comment lines after the last section or key: the parser keeps a comment only with the
-  // entry that follows it, so these are kept here.
-  std::vector<std::string> trailingComments;
-
-  Content() { ini.SetSpaces(false); }
+  struct Line {
+    std::string text;  // without the line end
+    std::string end;   // "\r\n", "\n", or "" for a last line without one
+  };
+  std::vector<Line> lines;
+  std::string newLineEnd = "\n";  // for lines the program adds: the file's first line end
 
   void parse(std::string_view text) {
-    const std::size_t firstBreak = text.find('\n');
-    crlf = firstBreak != std::string_view::npos && firstBreak > 0 && text[firstBreak - 1] == '\r';
-
-    std::size_t entriesEnd = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-      const std::size_t lineEnd = text.find('\n', pos);
-      const std::size_t next = lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
-      const std::string_view line = trimmed(text.substr(pos, next - pos));
-      if (isComment(line)) {
-        trailingComments.emplace_back(line);
-      } else if (!line.empty()) {
-        entriesEnd = next;
-        trailingComments.clear();
+      const std::size_t lf = text.find('\n', pos);
+      if (lf == std::string_view::npos) {
+        lines.push_back({std::string(text.substr(pos)), ""});
+        break;
       }
-      pos = next;
+      const bool crlf = lf > pos && text[lf - 1] == '\r';
+      const std::size_t contentEnd = crlf ? lf - 1 : lf;
+      lines.push_back({std::string(text.substr(pos, contentEnd - pos)), crlf ? "\r\n" : "\n"});
+      pos = lf + 1;
     }
-    if (ini.LoadData(text.data(), entriesEnd) == SI_NOMEM) throw std::bad_alloc();
+    if (!lines.empty() && !lines.front().end.empty()) newLineEnd = lines.front().end;
   }
 
-  // The parser's output, with its line ends, at most one blank line in a row and the trailing
-  // comments after the entries.
-  std::string text() const {
-    std::string raw;
-    if (ini.Save(raw, /*a_bAddSignature=*/true) == SI_NOMEM) throw std::bad_alloc();
-    std::vector<std::string_view> lines;
-    for (std::size_t pos = 0; pos < raw.size();) {
-      const std::size_t lineEnd = raw.find('\n', pos);
-      const std::size_t next = lineEnd == std::string::npos ? raw.size() : lineEnd + 1;
-      lines.push_back(std::string_view(raw).substr(pos, next - pos - (lineEnd != raw.npos)));
-      pos = next;
+  // The line of the first `key` in a section named `section`, or nothing.
+  std::optional<std::size_t> findKey(std::string_view section, std::string_view key) const {
+    bool inSection = section.empty();  // keys before any header belong to the section ""
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const LineKind line = classify(lines[i].text);
+      if (line.kind == LineKind::kSection) {
+        inSection = sameName(line.name, section);
+      } else if (line.kind == LineKind::kKey && inSection && sameName(line.name, key)) {
+        return i;
+      }
     }
-    if (!trailingComments.empty()) lines.emplace_back();
-    for (const std::string& comment : trailingComments) lines.push_back(comment);
+    return std::nullopt;
+  }
 
-    const std::string_view lineEnd = crlf ? "\r\n" : "\n";
-    std::string out;
-    bool blank = true;  // no blank line at the start
-    for (const std::string_view line : lines) {
-      if (line.empty() && blank) continue;
-      blank = line.empty();
-      out += line;
-      out += lineEnd;
+  // Where a new key of `section` goes: after the last key (or the header) of its first
+  // block, so that comments that lead into the next section stay with it. Nothing when the
+  // section has no header.
+  std::optional<std::size_t> endOfSection(std::string_view section) const {
+    std::optional<std::size_t> end;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const LineKind line = classify(lines[i].text);
+      if (line.kind == LineKind::kSection) {
+        if (end) return end;
+        if (sameName(line.name, section)) end = i + 1;
+      } else if (line.kind == LineKind::kKey && end) {
+        end = i + 1;
+      }
     }
-    if (blank && !out.empty()) out.resize(out.size() - lineEnd.size());
+    return end;
+  }
+
+  void insert(std::size_t at, std::vector<std::string> texts) {
+    if (at > 0 && lines[at - 1].end.empty()) lines[at - 1].end = newLineEnd;
+    std::vector<Line> added;
+    for (std::string& text : texts) added.push_back({std::move(text), newLineEnd});
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+  }
+
+  void set(std::string_view section, std::string_view key, std::string_view value) {
+    if (const std::optional<std::size_t> i = findKey(section, key)) {
+      std::string& text = lines[*i].text;
+      text = text.substr(0, classify(text).valueBegin) + std::string(value);
+      return;
+    }
+    std::string line = std::string(trimmed(key)) + "=" + std::string(value);
+    if (const std::optional<std::size_t> end = endOfSection(section)) {
+      insert(*end, {std::move(line)});
+      return;
+    }
+    // A new section after the last setting, before the comments that end the file.
+    std::size_t at = lines.size();
+    while (at > 0 && classify(lines[at - 1].text).kind == LineKind::kOther) --at;
+    std::vector<std::string> added;
+    if (at > 0) added.emplace_back();
+    added.push_back("[" + std::string(section) + "]");
+    added.push_back(std::move(line));
+    if (at < lines.size()) added.emplace_back();
+    insert(at, std::move(added));
+  }
+
+  std::string text() const {
+    std::string out;
+    for (const Line& line : lines) {
+      out += line.text;
+      out += line.end;
+    }
     return out;
   }
 };
@@ -134,10 +199,9 @@ std::string IniFile::text() const { return content_->text(); }
 
 std::optional<std::string> IniFile::getString(std::string_view section,
                                               std::string_view key) const {
-  const char* value =
-      content_->ini.GetValue(std::string(section).c_str(), std::string(key).c_str(), nullptr);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
+  const std::optional<std::size_t> line = content_->findKey(section, trimmed(key));
+  if (!line) return std::nullopt;
+  return std::string(classify(content_->lines[*line].text).value);
 }
 
 std::string IniFile::getString(std::string_view section, std::string_view key,
@@ -161,18 +225,7 @@ bool IniFile::getBool(std::string_view section, std::string_view key, bool fallb
 
 bool IniFile::setString(std::string_view section, std::string_view key, std::string_view value) {
   if (!storable(section, key, value)) return false;
-  const std::string sectionText(section);
-  const std::string keyText(trimmed(key));
-  const std::string valueText(value);
-  // Replace the first value rather than add another one.
-  struct SingleKeyWhileSetting {
-    CSimpleIniA& ini;
-    explicit SingleKeyWhileSetting(CSimpleIniA& i) : ini(i) { ini.SetMultiKey(false); }
-    ~SingleKeyWhileSetting() { ini.SetMultiKey(true); }
-  } single(content_->ini);
-  const SI_Error result =
-      content_->ini.SetValue(sectionText.c_str(), keyText.c_str(), valueText.c_str());
-  if (result == SI_NOMEM) throw std::bad_alloc();
+  content_->set(section, trimmed(key), value);
   return true;
 }
 

@@ -105,6 +105,24 @@ TEST(ReplayAnswers, PairsAnswersWithRequestsPastEchoesAndNoise) {
   EXPECT_FALSE(answers.IdentityAt(0));  // an identity answer to no identity request
 }
 
+// Records of the same microsecond are in the order the file has them: the late echo of an
+// unanswered identity request, received just before the request is repeated, is not the
+// repeat's echo; the repeat's echo and answer follow.
+TEST(ReplayAnswers, RecordsOfTheSameMomentKeepTheirPlaceInTheFile) {
+  const Bytes identify = Wire(BuildIdentifyRequest());
+  for (const int echoMs : {50, 49}) {  // the same stamp as the repeat, and one before
+    SCOPED_TRACE(echoMs);
+    const Capture capture = CaptureBuilder()
+                                .Add(0, LineDirection::kSent, identify)
+                                .Add(echoMs, LineDirection::kReceived, identify)
+                                .Exchange(50, identify, Answer(EcuCommand::Identify, {0x11, 0x03}))
+                                .Build();
+    const ReplayAnswers answers(capture);
+    ASSERT_TRUE(answers.IdentityAt(60'000));
+    EXPECT_EQ(*answers.IdentityAt(60'000), (std::array<std::uint8_t, 2>{0x11, 0x03}));
+  }
+}
+
 TEST(ReplayTimeline, PlaysPausesSeeksAndStopsAtTheEnd) {
   ManualClock clock;
   ReplayTimeline timeline(clock, 10'000'000);

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "../transport/eventually.h"
+#include "file_size_limit.h"
 #include "logger/flush_cadence.h"
 #include "logger/journal_recovery.h"
 #include "logger_fixture.h"
@@ -82,6 +83,7 @@ TEST(LogJournal, AKilledRecordingIsRecoveredByTheNextStart) {
     ::close(ready[0]);
     DataLogger logger;
     logger.SetLogPath(folder.path().string());
+    logger.SetJournalList(folder / "journals");
     if (!logger.ApplyTimeBase("1")) ::_exit(1);  // 40 ms
     DataLogger::TimePoint now{};
     logger.Start(kDateTime);
@@ -191,26 +193,6 @@ TEST(JournalRecovery, CutsARowLeftHalfWrittenAndRemovesWhatHoldsNoLine) {
   EXPECT_TRUE(RecoverJournals(folder / "missing").errors.empty());
 }
 
-// While the process may not make files larger than a few bytes, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int) = nullptr;
-};
-
 TEST(LogJournal, ADiskCopyThatFailsIsToldOnceAndTheRecordingGoesOn) {
   LoggerInFolder r;
   ASSERT_TRUE(r.logger.ApplyTimeBase("1"));  // 40 ms
@@ -276,6 +258,49 @@ TEST(LogJournal, ANewRecordingKeepsAnUnsavedOneAsARecoveredFile) {
   EXPECT_EQ(readBytes(kept[0]), unsaved);
   EXPECT_EQ(r.Recorded(), kDefaultHeader) << "the new recording starts empty";
   EXPECT_EQ(Journals(r.folder.path()).size(), 1u);
+}
+
+// The user chose another folder after the crash: the list in the program's folder still
+// leads to the journal, which is recovered where it lies. The list then keeps only what is
+// still to be found: a running recording's journal, and one in a folder not reachable now.
+TEST(JournalList, ARecordingIsRecoveredWhereverItsFolderWas) {
+  TempFolder program;
+  TempFolder before;
+  TempFolder after;
+  const fs::path listFile = program / "bin" / "kelvolog.journals";
+  {
+    DataLogger crashed;  // gone without Stop: its journal stays, and stays listed
+    crashed.SetLogPath(before.path().string());
+    crashed.SetJournalList(listFile);
+    crashed.Start(kDateTime);
+    LiveValues values;
+    crashed.Tick(values, DataLogger::TimePoint{} + 400ms, '.');
+  }
+  DataLogger running;
+  running.SetLogPath(after.path().string());
+  running.SetJournalList(listFile);
+  running.Start(kDateTime);
+  const JournalList list(listFile);
+  ASSERT_TRUE(list.Add(program / "unplugged" / ".kelvolog.csv.1.0.journal") == std::nullopt);
+  ASSERT_TRUE(list.Add(before / ".kelvolog.csv.2.0.journal") == std::nullopt);  // long gone
+  ASSERT_EQ(list.Read().size(), 4u);
+
+  DataLogger next;
+  next.SetLogPath(after.path().string());
+  next.SetJournalList(listFile);
+  const RecoveredJournals recovered = next.RecoverJournals();
+  ASSERT_EQ(recovered.files.size(), 1u);
+  EXPECT_EQ(recovered.files[0].parent_path(), before.path());
+  EXPECT_EQ(readBytes(recovered.files[0]), std::string(kDefaultHeader) + "400,0,0,0,0\r\n");
+  ASSERT_EQ(recovered.errors.size(), 1u);
+  EXPECT_NE(recovered.errors[0].find("unplugged"), std::string::npos) << recovered.errors[0];
+  const std::vector<fs::path> listed = list.Read();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].parent_path(), after.path());  // the running recording's
+  EXPECT_EQ(listed[1].parent_path(), program / "unplugged");
+
+  running.Stop();  // saved: no longer listed
+  EXPECT_EQ(list.Read().size(), 1u);
 }
 
 }  // namespace

@@ -18,7 +18,10 @@ inline constexpr std::string_view kDefaultHeader =
     "Ostrand log file\r\nTime,11/12/2026 16:45:00\r\nElapsed Time (ms),RPM,MAP,CTS,IAT\r\n";
 
 struct LoggerInFolder {
-  LoggerInFolder() { logger.SetLogPath(folder.path().string()); }
+  LoggerInFolder() {
+    logger.SetLogPath(folder.path().string());
+    logger.SetJournalList(program / "bin" / "kelvolog.journals");
+  }
 
   StartOutcome Start() { return logger.Start(kDateTime); }
   std::optional<TickTexts> Tick(const LiveValues& values, char separator = '.') {
@@ -37,6 +40,7 @@ struct LoggerInFolder {
   }
 
   TempFolder folder;
+  TempFolder program;  // the program's own folder, where journals under way are listed
   DataLogger logger;
   DataLogger::TimePoint now{};
 };

@@ -55,8 +55,8 @@ TEST(LoggerSettings, StoredValuesAreTakenAsTheyAreAndOtherLinesKept) {
   settings.timeBase = "30";
   ASSERT_EQ(writeLoggerSettings(settings, path), std::nullopt);
   EXPECT_EQ(readBytes(path),
-            "[Form]\r\nTop=-20\r\nLeft=50\r\nInitMax=1\r\n\r\n"
-            "[File]\r\nFile Path=C://\r\n\r\n"
+            "[Form]\r\nTop=-20\r\nLeft=50\r\nInitMax=1\r\n"
+            "[File]\r\nFile Path=C://\r\n"
             "[Log]\r\nCh1=rpm\r\nCh3=Address7\r\nTimeBase=30\r\nOwn=kept\r\nCh2=Batt Volts*10\r\n"
             "Ch4=IAT\r\n");
   settings.channels[0] = "two\nlines";

@@ -206,6 +206,7 @@ TEST_F(InWorkingFolder, AFolderThatCannotBeEnteredFallsBackToTheWorkingDirectory
     SCOPED_TRACE(path);
     DataLogger logger;
     logger.SetLogPath(path);
+    logger.SetJournalList(other / "journals");
     EXPECT_EQ(logger.OutputFilePath(), work_ / "kelvolog.csv");
     logger.Start(kDateTime);
     EXPECT_EQ(logger.Stop().file, work_ / "kelvolog.csv");

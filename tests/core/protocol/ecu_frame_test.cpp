@@ -126,6 +126,15 @@ TEST(EcuFrame, FrameCheckRefusesBadSumsWhateverTheCommand) {
   }
 }
 
+TEST(EcuFrame, AReadCycleIsEveryBlockOfEightFromTheBaseToPastTheEnd) {
+  const struct {
+    int base, end, blocks;
+  } cases[] = {{0x00, 0x31, 7}, {0x10, 0x17, 1}, {0x10, 0x18, 2}, {0x20, 0x20, 1}, {0x20, 0x10, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadBlocksPerCycle(c.base, c.end), c.blocks) << c.base << ".." << c.end;
+  }
+}
+
 TEST(EcuFrame, OnlyTheFourCommandCodesStartAFrame) {
   for (int b = 0; b < 256; ++b) {
     const bool command = b == 0x10 || b == 0x13 || b == 0x14 || b == 0x15;

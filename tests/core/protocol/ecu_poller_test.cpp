@@ -155,6 +155,44 @@ TEST_F(EcuPollerTest, OnlyTheAnswerHeardAfterTheEchoFillsTheBlock) {
   }
 }
 
+// A cycle is complete when every block has been answered; answers to one block asked for
+// again and again (an ECU slower than the sample interval) complete none.
+TEST_F(EcuPollerTest, ReadCyclesCountOnlyWhenEveryBlockWasAnswered) {
+  profile.endAddress = 16;  // blocks 0, 8 and 16
+  poller.SetReadingEnabled(true);
+  const Bytes data = DataAnswer({1, 2, 3, 4, 5, 6, 7, 8});
+  const auto answered = [&](int block) {
+    EXPECT_EQ(Tick(), ReadOf(block));
+    Answer(data);
+    Tick();
+  };
+  answered(0);
+  answered(8);
+  EXPECT_EQ(poller.readCycleCount(), 0u);
+  answered(16);
+  EXPECT_EQ(poller.readCycleCount(), 1u);
+
+  answered(0);
+  EXPECT_EQ(Tick(), ReadOf(8));  // answered only after the miss was counted
+  EXPECT_EQ(Run(2), ".M");
+  link.Receive(data);
+  Tick();
+  answered(8);  // and asked for again
+  EXPECT_EQ(poller.dataAnswerCount(), 6u);
+  EXPECT_EQ(poller.readCycleCount(), 1u);
+  answered(16);
+  EXPECT_EQ(poller.readCycleCount(), 2u);
+
+  // Reading enabled again (a new connection) starts the cycle afresh.
+  answered(0);
+  poller.SetReadingEnabled(true);
+  answered(8);
+  answered(16);
+  EXPECT_EQ(poller.readCycleCount(), 2u);
+  answered(0);
+  EXPECT_EQ(poller.readCycleCount(), 3u);
+}
+
 // Answers that name what they answer are acted on even before the echo.
 TEST_F(EcuPollerTest, AnIdentityAnswerHeardBeforeTheEchoIsActedOn) {
   poller.SetReadingEnabled(true);

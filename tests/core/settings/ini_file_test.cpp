@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -47,11 +48,9 @@ TEST(IniFile, RewriteKeepsWhatWasNotSetAndChangesValuesInPlace) {
   ASSERT_TRUE(file.setBool("Form", "InitMax", true));
   EXPECT_EQ(file.text(),
             "; written by hand\r\n"
-            "\r\n"
             "[comms]\r\n"
-            "baudrate=15625\r\n"
+            "baudrate = 15625\r\n"
             "Port Name=COM3;fast\r\n"
-            "\r\n"
             "; slower for old cars\r\n"
             "SAMPLERATE=100\r\n"
             "Retry=3\r\n"
@@ -65,6 +64,59 @@ TEST(IniFile, RewriteKeepsWhatWasNotSetAndChangesValuesInPlace) {
             "InitMax=1\r\n"
             "\r\n"
             "; last words\r\n");
+}
+
+// Whatever a person wrote, a close keeps every line of it, and a second close changes
+// nothing: the program's keys are set in place, never added again.
+TEST(IniFile, EveryLineSurvivesAnyNumberOfCloses) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a header without its ]", "[Display\nTempUnits=F\nMPGDial=MPG\n"},
+      {"a comment before a repeated header",
+       "[Display]\nTempUnits=F\n; the second one\n[Display]\nSpeedUnits=KPH\n"},
+      {"a NUL byte", std::string("[Form]\nTop=5\n; a\0b\n[Display]\nx=\0\nTempUnits=F\n", 45)},
+      {"no line end at the end", "[InjFlow]\r\nFlowRate=180"},
+      {"a byte order mark", "\xEF\xBB\xBF[Form]\nTop=5\n"},
+      {"lines that are not settings",
+       "junk\n=novalue\n[Comms]\nTempUnits]\n  \n\n\nBaudRate=7812\n"},
+      {"keys before any header", "Top=9\n[Form]\nLeft=3\n"},
+  };
+  const auto close = [](const std::string& text) {
+    IniFile file = IniFile::fromText(text);
+    EXPECT_TRUE(file.setInteger("Form", "Top", file.getInteger("Form", "Top", 50)));
+    EXPECT_TRUE(file.setInteger("Form", "Left", 50));
+    EXPECT_TRUE(file.setString("Comms", "BaudRate", file.getString("Comms", "BaudRate", "15625")));
+    EXPECT_TRUE(
+        file.setString("Display", "TempUnits", file.getString("Display", "TempUnits", "C")));
+    EXPECT_TRUE(file.setString("Display", "SpeedUnits", "MPH"));
+    EXPECT_TRUE(
+        file.setInteger("InjFlow", "FlowRate", file.getInteger("InjFlow", "FlowRate", 210)));
+    return file.text();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string once = close(c.text);
+    EXPECT_EQ(close(once), once);
+    // Every line the user wrote is still there, in its order, apart from the values set.
+    std::size_t from = 0;
+    for (std::size_t pos = 0; pos < c.text.size();) {
+      const std::size_t end = std::min(c.text.find('\n', pos), c.text.size());
+      std::string line = c.text.substr(pos, end - pos);
+      pos = end + 1;
+      if (line.find('=') != std::string::npos && line.find("novalue") == std::string::npos) {
+        line = line.substr(0, line.find('='));  // a setting: its value may change
+      }
+      const std::size_t at = once.find(line, from);
+      ASSERT_NE(at, std::string::npos) << "lost: " << line << "\nin:\n" << once;
+      from = at + line.size();
+    }
+  }
+  EXPECT_EQ(IniFile::fromText("[Display\nTempUnits=F\n").getString("Display", "TempUnits"), "F");
+  EXPECT_EQ(IniFile::fromText(cases[2].text).getString("Display", "TempUnits"), "F");
+  EXPECT_EQ(IniFile::fromText(cases[3].text).getInteger("InjFlow", "FlowRate", 0), 180);
+  EXPECT_EQ(IniFile::fromText(cases[4].text).getInteger("Form", "Top", 0), 5);
 }
 
 TEST(IniFile, NewKeysAndSectionsGoInTheCallersOrder) {

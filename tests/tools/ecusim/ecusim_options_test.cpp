@@ -34,6 +34,13 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   EXPECT_FALSE(defaults->version);
   EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
   EXPECT_TRUE(ParseOptions({"--version"}, error)->version);
+
+  // Numbers are decimal, leading zeros or not.
+  const auto zeros = ParseOptions({"--baud", "07812", "--seed", "010"}, error);
+  ASSERT_TRUE(zeros.has_value()) << error;
+  EXPECT_EQ(zeros->baudRate, 7812u);
+  EXPECT_EQ(zeros->seed, 10u);
+  EXPECT_FALSE(ParseOptions({"--seed", "0x10"}, error).has_value());
 }
 
 TEST(EcusimOptions, RefusedCommandLinesSayWhy) {
