@@ -98,9 +98,9 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
   }
   setCentralWidget(area);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
-  QMenu* view = menuBar()->addMenu(QStringLiteral("View"));
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   view->setObjectName(QStringLiteral("View1"));
   for (std::size_t i = 0; i < testItems_.size(); ++i) {
     QAction* item = view->addAction(Text(ActuatorTests()[i].menuItem));

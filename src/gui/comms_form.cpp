@@ -1,6 +1,7 @@
 #include "comms_form.h"
 
 #include <QGroupBox>
+#include <QSignalBlocker>
 
 #include "dashboard_form.h"
 
@@ -16,7 +17,6 @@ TCommsForm::TCommsForm(TDashBoardForm& main, QWidget* parent)
   combo_->setEditable(true);
   combo_->addItems({QStringLiteral("7812"), QStringLiteral("15625")});
   combo_->setGeometry(24, 32, 137, 26);
-  combo_->setEditText(main_.BaudRateText());
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("ComsSelBtn"));
@@ -25,6 +25,13 @@ TCommsForm::TCommsForm(TDashBoardForm& main, QWidget* parent)
 
   connect(combo_, &QComboBox::editTextChanged, this, &TCommsForm::CommsBaudComboChange);
   connect(ok, &QPushButton::clicked, this, &TCommsForm::ComsSelBtnClick);
+  ShowSettingsInForce();
+}
+
+void TCommsForm::ShowSettingsInForce() {
+  // Showing the rate in force is no change of it: the device is not asked again.
+  const QSignalBlocker quiet(combo_);
+  combo_->setEditText(main_.BaudRateText());
 }
 
 // While the user types, a text that is not (yet) a rate is simply not applied.

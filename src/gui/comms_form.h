@@ -21,6 +21,8 @@ class TCommsForm final : public OptionDialog {
   void ComsSelBtnClick();
 
  private:
+  void ShowSettingsInForce() override;
+
   TDashBoardForm& main_;
   QComboBox* combo_ = nullptr;
 };

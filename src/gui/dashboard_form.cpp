@@ -33,6 +33,12 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
                                   this);
   statusBar_->setObjectName(QStringLiteral("DashBoardSB"));
   statusBar_->setFixedHeight(kStatusBarHeight);
+  connectHint_ = new ClickableLabel(statusBar_);
+  connectHint_->setObjectName(QStringLiteral("ConnectHint"));
+  connectHint_->setCursor(Qt::PointingHandCursor);
+  connectHint_->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+  connectHint_->hide();
+  statusBar_->addPermanentWidget(connectHint_);
   setStatusBar(statusBar_);
   // Not resizable: the window keeps the size of its fixed client area.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -48,6 +54,9 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
 
   connect(menus_.exit, &QAction::triggered, this, &QWidget::close);
   connect(menus_.connect, &QAction::triggered, this, &TDashBoardForm::Connect1Click);
+  connect(menus_.disconnect, &QAction::triggered, this, &TDashBoardForm::Disconnect1Click);
+  // The hint's way out: the connection diagnosis, as Comms offers it.
+  connect(connectHint_, &ClickableLabel::clicked, menus_.diagnose, &QAction::trigger);
   connect(menus_.resetEcu, &QAction::triggered, this, &TDashBoardForm::ResetECU1Click);
   connect(controls_.logo, &ClickableLabel::clicked, this, &TDashBoardForm::Connect1Click);
 
@@ -60,6 +69,11 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
 
 TDashBoardForm::~TDashBoardForm() {
   timer_->stop();
+  // The secondary windows use the session to the last (a diagnosis under way hands the link
+  // back as it ends): they go before it.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) delete child;
+  }
   // The session refers to the link thread and the view: it goes first.
   session_.reset();
   link_.reset();
@@ -144,6 +158,35 @@ void TDashBoardForm::SayNotConnected() {
 
 void TDashBoardForm::Connect1Click() { session_->Connect(); }
 
+void TDashBoardForm::Disconnect1Click() { session_->Disconnect(); }
+
+void TDashBoardForm::ShowConnectHint() {
+  QString text;
+  QString advice;
+  switch (session_->connectHint()) {
+    case ConnectHint::kNone:
+      break;
+    case ConnectHint::kNoInterface:
+      text = QStringLiteral("Diagnose cable...");
+      advice = QStringLiteral(
+          "No RUZ Interface is plugged in. Plug the cable in, or click here for Comms > "
+          "Diagnose Connection, which finds out why it is not seen.");
+      break;
+    case ConnectHint::kNoAnswer:
+      text = QStringLiteral("Diagnose ECU...");
+      advice = QStringLiteral(
+          "The ECU does not answer. Switch the ignition on and check that the cable is in the "
+          "diagnostic socket, or click here for Comms > Diagnose Connection.");
+      break;
+  }
+  if (connectHint_->text() == text) return;
+  connectHint_->setText(text);
+  connectHint_->setToolTip(advice);
+  connectHint_->setVisible(!text.isEmpty());
+  // The fifth panel is blank: the hint takes its room.
+  statusBar_->findChild<QLabel*>(QStringLiteral("Panel5"))->setVisible(text.isEmpty());
+}
+
 void TDashBoardForm::ResetECU1Click() {
   if (!session_->connected()) return SayNotConnected();
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning!"),
@@ -157,7 +200,10 @@ void TDashBoardForm::ResetECU1Click() {
   if (box.exec() == QMessageBox::Ok && !session_->RequestReset()) SayNotConnected();
 }
 
-void TDashBoardForm::Timer1Timer() { session_->Tick(); }
+void TDashBoardForm::Timer1Timer() {
+  session_->Tick();
+  ShowConnectHint();
+}
 
 void TDashBoardForm::closeEvent(QCloseEvent* event) {
   session_->CloseLink();

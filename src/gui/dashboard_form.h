@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "clickable_label.h"
 #include "dashboard_layout.h"
 #include "dashboard_menus.h"
 #include "dashboard_view.h"
@@ -62,6 +63,7 @@ class TDashBoardForm final : public QMainWindow {
 
  public slots:
   void Connect1Click();
+  void Disconnect1Click();
   void ResetECU1Click();
   void Timer1Timer();
 
@@ -70,6 +72,7 @@ class TDashBoardForm final : public QMainWindow {
 
  private:
   void ShowSampleInterval();
+  void ShowConnectHint();
   void SayNotConnected();
 
   void ApplySettings(const MainSettings& settings);
@@ -80,6 +83,7 @@ class TDashBoardForm final : public QMainWindow {
   DashboardControls controls_;
   DashboardMenuActions menus_;
   PanelStatusBar* statusBar_ = nullptr;
+  ClickableLabel* connectHint_ = nullptr;  // what to do when Connect gets nowhere
   QueuedMessageBoxes* messages_ = nullptr;
   std::unique_ptr<DashboardView> view_;
   std::unique_ptr<WindowRouter> router_;

@@ -22,13 +22,14 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const char* caption) {
 
 DashboardMenuActions buildDashboardMenus(QMenuBar* bar) {
   DashboardMenuActions a;
-  QMenu* file = addMenu(bar, "File1", "File");
+  // Every menu opens with Alt and its underlined letter.
+  QMenu* file = addMenu(bar, "File1", "&File");
   a.exit = addItem(file, "Exit1", "E&xit", true);
   // The hint shows as a tool tip: in the status bar it would blank the five panels.
   a.exit->setToolTip(QStringLiteral("Quits the application"));
   file->setToolTipsVisible(true);
 
-  QMenu* view = addMenu(bar, "View1", "View");
+  QMenu* view = addMenu(bar, "View1", "&View");
   a.dataViewer = addItem(view, "DataViewer1", "DataViewer");
   a.dataLogger = addItem(view, "DataLogger1", "DataLogger");
   a.faultCodes = addItem(view, "FaultCodes1", "FaultCodes");
@@ -38,6 +39,7 @@ DashboardMenuActions buildDashboardMenus(QMenuBar* bar) {
 
   QMenu* comms = addMenu(bar, "Comms1", "&Comms");
   a.connect = addItem(comms, "Connect1", "Connect", true);
+  a.disconnect = addItem(comms, "Disconnect1", "Disconnect", true);
   a.baudRate = addItem(comms, "BaudRate1", "Baud Rate");
   a.sampleRate = addItem(comms, "SampleRate1", "Sample Rate");
   a.diagnose = addItem(comms, "DiagnoseConnection1", "&Diagnose Connection...");
@@ -48,13 +50,13 @@ DashboardMenuActions buildDashboardMenus(QMenuBar* bar) {
   a.protocol = protocol->menuAction();
   a.protocol->setEnabled(false);
 
-  QMenu* options = addMenu(bar, "Options1", "Options");
+  QMenu* options = addMenu(bar, "Options1", "&Options");
   a.units = addItem(options, "Units1", "Units");
 
-  QMenu* command = addMenu(bar, "Command1", "Command");
+  QMenu* command = addMenu(bar, "Command1", "Co&mmand");
   a.resetEcu = addItem(command, "ResetECU1", "Reset ECU", true);
 
-  QMenu* help = addMenu(bar, "Help1", "Help");
+  QMenu* help = addMenu(bar, "Help1", "&Help");
   a.help = addItem(help, "Help2", "Help");
   return a;
 }

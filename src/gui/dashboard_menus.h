@@ -15,6 +15,7 @@ struct DashboardMenuActions {
   QAction* controls = nullptr;
   QAction* ecuId = nullptr;
   QAction* connect = nullptr;
+  QAction* disconnect = nullptr;
   QAction* baudRate = nullptr;
   QAction* sampleRate = nullptr;
   QAction* diagnose = nullptr;

@@ -65,7 +65,7 @@ TDataViewerForm::TDataViewerForm(TDashBoardForm& main, char decimalSeparator, QW
   connect(pageButton_, &QPushButton::clicked, this, &TDataViewerForm::PageBtnClick);
   setCentralWidget(area);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
   QAction* close = file->addAction(QStringLiteral("Close"));
   close->setObjectName(QStringLiteral("Close1"));

@@ -61,6 +61,11 @@ THelpForm::THelpForm(std::optional<std::filesystem::path> manual, QWidget* paren
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
+void THelpForm::OpenManual() {
+  if (manual_) return OpenManualBtnClick();
+  Present();
+}
+
 void THelpForm::OpenManualBtnClick() {
   if (!manual_) return;
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(manual_->string())))) {

@@ -17,6 +17,8 @@ class THelpForm final : public OptionDialog {
   THelpForm(std::optional<std::filesystem::path> manual, QWidget* parent);
 
   void OpenManualBtnClick();
+  // F1: the manual, or this window when the manual is not installed.
+  void OpenManual();
 
  private:
   std::optional<std::filesystem::path> manual_;

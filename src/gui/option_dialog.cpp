@@ -17,6 +17,7 @@ OptionDialog::OptionDialog(const char* objectName, const QString& caption, int w
 }
 
 void OptionDialog::Present() {
+  if (!isVisible()) ShowSettingsInForce();
   PresentBeside(*this, parentWidget());
 }
 

@@ -14,10 +14,14 @@ class OptionDialog : public QDialog {
   OptionDialog(const char* objectName, const QString& caption, int width, int height,
                QWidget* parent);
 
-  // Shows the dialog, or brings it to the front when it is shown already.
+  // Shows the dialog, or brings it to the front when it is shown already. A dialog that was
+  // hidden first shows the settings in force, so that Close or OK without a change changes
+  // nothing.
   void Present();
 
  protected:
+  // Fills the controls from the settings in force.
+  virtual void ShowSettingsInForce() {}
   // The application's error box; the dialog stays open.
   void ShowError(const QString& text);
 };

@@ -1,6 +1,7 @@
 #include "program_windows.h"
 
 #include "text/decimal_separator.h"
+#include "window_keys.h"
 
 namespace rizazovoz {
 namespace {
@@ -60,6 +61,12 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
   ShowFromMenu(menu.diagnose, diagnosis_);
   ShowFromMenu(menu.units, units_);
   ShowFromMenu(menu.help, help_);
+
+  for (QWidget* window : std::initializer_list<QWidget*>{dataLogger_, dataViewer_, faultCodes_,
+                                                         statusFlags_, actuators_, ecuId_}) {
+    CloseOnEscape(*window);
+  }
+  OnHelpKey(main, [help = help_] { help->OpenManual(); });
 }
 
 }  // namespace rizazovoz

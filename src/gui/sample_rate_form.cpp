@@ -28,7 +28,6 @@ TSampleRateForm::TSampleRateForm(TDashBoardForm& main, QWidget* parent)
   combo_->addItems({QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100"),
                     QStringLiteral("150"), QStringLiteral("200"), QStringLiteral("250"),
                     QStringLiteral("500")});
-  combo_->setEditText(QStringLiteral("100"));  // whatever the stored interval is
   combo_->setGeometry(56, 56, 97, 26);
   auto* unit = new QLabel(QStringLiteral("(ms)"), this);
   unit->setObjectName(QStringLiteral("Label3"));
@@ -39,6 +38,11 @@ TSampleRateForm::TSampleRateForm(TDashBoardForm& main, QWidget* parent)
   ok->setGeometry(88, 104, 75, 27);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TSampleRateForm::SampleRateBtnClick);
+  ShowSettingsInForce();
+}
+
+void TSampleRateForm::ShowSettingsInForce() {
+  combo_->setEditText(QString::number(main_.session().poller().sampleIntervalMs()));
 }
 
 void TSampleRateForm::SampleRateBtnClick() {

@@ -19,6 +19,8 @@ class TSampleRateForm final : public OptionDialog {
   void SampleRateBtnClick();
 
  private:
+  void ShowSettingsInForce() override;
+
   TDashBoardForm& main_;
   QComboBox* combo_ = nullptr;
 };

@@ -35,9 +35,6 @@ TUnitsSelForm::TUnitsSelForm(TDashBoardForm& main, QWidget* parent)
   QGroupBox* speed = addGroup(this, "SpeedGroup", QStringLiteral("Speed"), 176);
   kph_ = addRadio(speed, "KPK_RB", QStringLiteral("KPH"), 32);
   mph_ = addRadio(speed, "MPH_RB", QStringLiteral("MPH"), 64);
-  // At start-up, whatever the settings hold.
-  tempC_->setChecked(true);
-  mph_->setChecked(true);
 
   auto* close = new QPushButton(QStringLiteral("Close"), this);
   close->setObjectName(QStringLiteral("UnitsSelectBtn"));
@@ -53,6 +50,20 @@ TUnitsSelForm::TUnitsSelForm(TDashBoardForm& main, QWidget* parent)
   connect(mph_, &QRadioButton::clicked, this,
           [this] { main_.ApplySpeedUnit(QStringLiteral("MPH")); });
   connect(close, &QPushButton::clicked, this, &TUnitsSelForm::UnitsSelectBtnClick);
+  // Tab goes through the choices first, then the buttons.
+  setTabOrder(tempF_, tempC_);
+  setTabOrder(tempC_, kph_);
+  setTabOrder(kph_, mph_);
+  setTabOrder(mph_, close);
+  ShowSettingsInForce();
+}
+
+void TUnitsSelForm::ShowSettingsInForce() {
+  const DisplaySettings& display = main_.displaySettings();
+  // The units as the dashboard applies them: "F" and "KPH", anything else is C and MPH.
+  (display.tempUnits == "F" ? tempF_ : tempC_)->setChecked(true);
+  (display.speedUnits == "KPH" ? kph_ : mph_)->setChecked(true);
+  (tempF_->isChecked() ? tempF_ : tempC_)->setFocus();
 }
 
 void TUnitsSelForm::UnitsSelectBtnClick() {

@@ -19,6 +19,8 @@ class TUnitsSelForm final : public OptionDialog {
   void UnitsSelectBtnClick();
 
  private:
+  void ShowSettingsInForce() override;
+
   TDashBoardForm& main_;
   QRadioButton* tempF_ = nullptr;
   QRadioButton* tempC_ = nullptr;

@@ -134,6 +134,7 @@ TEST_F(DashboardLayout, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
       {"Controls1", "Controls", true},
       {"ECUID1", "ECU ID", true},
       {"Connect1", "Connect", true},
+      {"Disconnect1", "Disconnect", true},
       {"BaudRate1", "Baud Rate", true},
       {"SampleRate1", "Sample Rate", true},
       {"Units1", "Units", true},
@@ -152,7 +153,8 @@ TEST_F(DashboardLayout, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
   EXPECT_EQ(protocol->actions().size(), 2);
   QStringList menus;
   for (QAction* menu : form_->menuBar()->actions()) menus << menu->text();
-  EXPECT_EQ(menus, QStringList({"File", "View", "&Comms", "Options", "Command", "Help"}));
+  // Each opens with Alt and its letter.
+  EXPECT_EQ(menus, QStringList({"&File", "&View", "&Comms", "&Options", "Co&mmand", "&Help"}));
   // Its hint is a tool tip: shown in the status bar, it would blank the five panels.
   QAction* exit = Find<QAction>("Exit1");
   EXPECT_EQ(exit->toolTip(), "Quits the application");

@@ -87,5 +87,33 @@ TEST_F(DiagnosisWindow, AConnectedEcuIsLeftAlone) {
   EXPECT_EQ(Panel(1), "Connected to ECU");
 }
 
+// A Connect that gets nowhere says, in the status bar, what to do; a click runs the diagnosis.
+TEST_F(DiagnosisWindow, ASilentEcuEarnsAHintThatOpensTheDiagnosis) {
+  sim_.SetSilent(true);
+  Main().Connect1Click();
+  auto* hint = Main().findChild<QLabel*>("ConnectHint");
+  ASSERT_NE(hint, nullptr);
+  for (int i = 0; i < 40; ++i) Main().Timer1Timer();
+  EXPECT_FALSE(hint->isVisible());  // two seconds: the ECU may still answer
+  ASSERT_TRUE(guitest::WaitFor([&] { return hint->isVisible(); }, std::chrono::seconds(15)));
+  EXPECT_EQ(hint->text(), "Diagnose ECU...");
+  EXPECT_TRUE(hint->toolTip().contains("ignition"));
+  QTest::mouseClick(hint, Qt::LeftButton);
+  EXPECT_TRUE(Form().isVisible());
+}
+
+// Comms > Disconnect closes the link; nothing is polled until Connect.
+TEST_F(DiagnosisWindow, DisconnectClosesTheLinkUntilConnect) {
+  Main().Connect1Click();
+  ASSERT_TRUE(guitest::WaitFor([&] { return Panel(1) == "Connected to ECU"; }));
+  Main().menuActions().disconnect->trigger();
+  EXPECT_EQ(Panel(1), "Not Connected");
+  ASSERT_TRUE(guitest::WaitFor([&] { return !sim_.isOpen(); }));
+  QTest::qWait(300);
+  EXPECT_FALSE(sim_.isOpen());
+  Main().menuActions().connect->trigger();
+  EXPECT_TRUE(guitest::WaitFor([&] { return Panel(1) == "Connected to ECU"; }));
+}
+
 }  // namespace
 }  // namespace rizazovoz

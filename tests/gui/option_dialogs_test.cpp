@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrl>
 #include <csignal>
 #include <fstream>
@@ -164,14 +165,47 @@ TEST_F(OptionDialogs, UnitsApplyOnClickAndCloseAppliesWhatTheButtonsShow) {
   EXPECT_EQ(Gauge("Speedo").title, "KPH");
   Exit();
 
-  // The next run reads F and KPH, but its dialog shows degs C and MPH: Close applies those.
+  // The next run reads F and KPH, and its dialog shows them: Close keeps them.
   Start();
   EXPECT_EQ(Gauge("ATSGauge").title, "IAT (F)");
   windows_->units().Present();
-  EXPECT_TRUE(In<QRadioButton>(windows_->units(), "TempC_RB")->isChecked());
+  EXPECT_TRUE(In<QRadioButton>(windows_->units(), "TempF_RB")->isChecked());
+  EXPECT_TRUE(In<QRadioButton>(windows_->units(), "KPK_RB")->isChecked());
   In<QPushButton>(windows_->units(), "UnitsSelectBtn")->click();
-  EXPECT_EQ(Gauge("ATSGauge").title, "IAT (C)");
-  EXPECT_EQ(Gauge("Speedo").title, "MPH");
+  EXPECT_EQ(Gauge("ATSGauge").title, "IAT (F)");
+  EXPECT_EQ(Gauge("Speedo").title, "KPH");
+}
+
+// Each dialog shows what is in force whenever it is opened, so that Close or OK without a
+// change changes nothing, and the file is written back as it was read.
+TEST_F(OptionDialogs, EveryDialogShowsTheSettingsInForceAndOkChangesNothing) {
+  WriteFile(settings_.path(),
+            "[Comms]\r\nBaudRate=7812\r\nSampleRate=250\r\n\r\n[Display]\r\nTempUnits=F\r\n"
+            "SpeedUnits=KPH\r\n");
+  Start();
+  TCommsForm& comms = windows_->comms();
+  comms.Present();
+  EXPECT_EQ(In<QComboBox>(comms, "CommsBaudCombo")->currentText(), "7812");
+  In<QPushButton>(comms, "ComsSelBtn")->click();
+  TSampleRateForm& rate = windows_->sampleRate();
+  rate.Present();
+  EXPECT_EQ(In<QComboBox>(rate, "SampleRateCB")->currentText(), "250");
+  In<QPushButton>(rate, "SampleRateBtn")->click();
+  // Changed behind the dialog's back (by the file, another run...): shown at the next opening.
+  Main().SetSampleInterval(150);
+  rate.Present();
+  EXPECT_EQ(In<QComboBox>(rate, "SampleRateCB")->currentText(), "150");
+  In<QPushButton>(rate, "SampleRateBtn")->click();
+  TUnitsSelForm& units = windows_->units();
+  units.Present();
+  // Tab starts at the choices: the checked temperature unit has the focus.
+  EXPECT_EQ(units.focusWidget(), In<QRadioButton>(units, "TempF_RB"));
+  In<QPushButton>(units, "UnitsSelectBtn")->click();
+  Exit();
+  const std::string written = ReadFile(settings_.path());
+  for (const char* kept : {"BaudRate=7812", "SampleRate=150", "TempUnits=F", "SpeedUnits=KPH"}) {
+    EXPECT_NE(written.find(kept), std::string::npos) << kept << " in\n" << written;
+  }
 }
 
 TEST_F(OptionDialogs, AFileThatCannotBeWrittenIsReportedAndTheProgramStillCloses) {
@@ -232,6 +266,34 @@ TEST_F(OptionDialogs, TheHelpWindowOpensTheManual) {
             QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(manual.string()))});
   In<QPushButton>(help, "CloseBtn")->click();
   EXPECT_FALSE(help.isVisible());
+
+  // F1, from any window: the manual itself.
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  windows_->dataViewer().Present();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&windows_->dataViewer()));
+  QTest::keyClick(&windows_->dataViewer(), Qt::Key_F1);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  EXPECT_EQ(catcher.opened.size(), 2);
+}
+
+// Escape closes a secondary window, as its Close does; the dashboard stays.
+TEST_F(OptionDialogs, EscapeClosesSecondaryWindowsButNotTheDashboard) {
+  Start();
+  for (QWidget* window : std::initializer_list<QWidget*>{
+           &windows_->dataViewer(), &windows_->faultCodes(), &windows_->statusFlags(),
+           &windows_->actuators(), &windows_->ecuId(), &windows_->dataLogger(),
+           &windows_->units(), &windows_->sampleRate(), &windows_->comms()}) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));  // keys go to the active window
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+  }
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  QTest::keyClick(&Main(), Qt::Key_Escape);
+  EXPECT_TRUE(Main().isVisible());
 }
 
 }  // namespace

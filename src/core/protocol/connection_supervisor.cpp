@@ -30,7 +30,8 @@ bool ConnectionSupervisor::Supervise() {
 
   const bool open = link_.IsOpen();
   if (closing_) return open;
-  if (held_) {
+  ticksTrying_ = connectRequested_ && !connected() ? ticksTrying_ + 1 : 0;
+  if (disconnected_ || held_) {
     if (open) link_.RequestClose();
     return false;
   }
@@ -66,6 +67,31 @@ BaudRateChange ConnectionSupervisor::ChangeBaudRate(std::string_view text) {
   if (link_.IsOpen() && link_.ChangeBaudRate(rate)) return BaudRateChange::kRefused;
   baudRateText_ = std::move(rate);
   return BaudRateChange::kApplied;
+}
+
+void ConnectionSupervisor::Connect() {
+  if (!connectRequested_) {
+    ticksTrying_ = 0;
+    missesBeforeConnect_ = poller_.rxErrorCount();
+  }
+  connectRequested_ = true;
+  disconnected_ = false;
+}
+
+void ConnectionSupervisor::Disconnect() {
+  disconnected_ = true;
+  connectRequested_ = false;
+  poller_.SetReadingEnabled(false);
+  poller_.ClearIdentityRequest();
+  SetState(kNotConnected);  // withdraws a command not yet answered
+  link_.RequestClose();
+}
+
+ConnectHint ConnectionSupervisor::connectHint() const {
+  if (ticksTrying_ < kHintAfterTicks) return ConnectHint::kNone;
+  if (shownLinkStatus_ == kNoInterface) return ConnectHint::kNoInterface;
+  if (poller_.rxErrorCount() > missesBeforeConnect_) return ConnectHint::kNoAnswer;
+  return ConnectHint::kNone;
 }
 
 bool ConnectionSupervisor::HoldLink(bool held) {

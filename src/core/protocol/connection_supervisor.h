@@ -3,8 +3,8 @@
 // status, turns the user's connect command into an open request and an identity request,
 // notices the interface going and coming back, and says whether the poller may run. When
 // the ECU names itself it records the identity, runs the ECU setup and passes the identity
-// to the diagnostic windows. There is no disconnect: once connected, the link is kept or
-// restored until the program ends.
+// to the diagnostic windows. Once connected, the link is kept or restored until the user
+// disconnects or the program ends.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +23,13 @@ inline constexpr std::string_view kTryingToConnect = "Trying to Connect";
 inline constexpr std::string_view kWaitingToConnect = "Waiting to Connect";
 inline constexpr std::string_view kConnectedToEcu = "Connected to ECU";
 
+// What to tell a user whose Connect gets nowhere.
+enum class ConnectHint {
+  kNone,
+  kNoInterface,  // no cable listed
+  kNoAnswer,     // the interface is there, but the ECU has not answered
+};
+
 // What became of a baud rate the user chose.
 enum class BaudRateChange {
   kApplied,          // the open device runs at it (or will open at it); it is stored
@@ -38,8 +45,13 @@ class ConnectionSupervisor {
   ConnectionSupervisor(LinkPort& link, EcuPoller& poller, EcuSetup& setup, LiveValues& values,
                        StatusPanels& panels, EcuWindows& windows);
 
+  // A Connect that has got nowhere for this many ticks (5 s) earns a hint.
+  static constexpr int kHintAfterTicks = 100;
+
   // The Connect command: remembered until the ECU has named itself.
-  void Connect() { connectRequested_ = true; }
+  void Connect();
+  // The Disconnect command: the link is closed and polling stops until the next Connect.
+  void Disconnect();
   // The rate for later opens, and for the open device at once. A text with blanks around
   // the number is taken; it is stored as plain digits.
   BaudRateChange ChangeBaudRate(std::string_view text);
@@ -60,6 +72,10 @@ class ConnectionSupervisor {
   const std::string& identityText() const { return identityText_; }
   EcuClass ecuClass() const { return ecuClass_; }
   bool connectRequested() const { return connectRequested_; }
+  bool disconnected() const { return disconnected_; }
+  // What the user should be told about a Connect that gets nowhere, once it has waited
+  // kHintAfterTicks: no cable listed, or requests going unanswered.
+  ConnectHint connectHint() const;
   const std::string& baudRateText() const { return baudRateText_; }
 
  private:
@@ -75,6 +91,9 @@ class ConnectionSupervisor {
   bool connectRequested_ = false;
   bool closing_ = false;
   bool held_ = false;
+  bool disconnected_ = false;  // by the user: nothing is reopened until Connect
+  int ticksTrying_ = 0;        // ticks since Connect while the ECU has not named itself
+  int missesBeforeConnect_ = 0;
   std::string_view state_ = kNotConnected;
   std::string identityText_;
   EcuClass ecuClass_ = EcuClass::kNotListed;

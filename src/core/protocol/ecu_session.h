@@ -36,6 +36,8 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
   void Tick() { poller_.Tick(supervisor_.Supervise()); }
 
   void Connect() { supervisor_.Connect(); }
+  void Disconnect() { supervisor_.Disconnect(); }
+  ConnectHint connectHint() const { return supervisor_.connectHint(); }
   // Commands for the ECU are taken only while it is connected; false: refused, nothing
   // will be sent. One taken but not yet answered when the connection is lost is withdrawn.
   bool RequestReset();

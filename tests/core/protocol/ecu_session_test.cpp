@@ -389,5 +389,58 @@ TEST_F(EcuSessionTest, BytesOfAnEcuWithoutItsLayoutAreKeptRawAndNotDecoded) {
   }
 }
 
+// Disconnect closes the link and keeps it closed: nothing is polled until Connect.
+TEST_F(EcuSessionTest, DisconnectClosesTheLinkAndPollsNothingUntilConnect) {
+  ConnectTo(0x11, 0x03);
+  ASSERT_EQ(TickUntilSent().size(), 11u);  // reading
+  session.Disconnect();
+  EXPECT_EQ(session.connectionState(), "Not Connected");
+  EXPECT_GE(link.closeRequests, 1);
+  const std::size_t sent = link.queued.size();
+  const std::size_t opens = link.openRequests.size();
+  for (int i = 0; i < 40; ++i) session.Tick();  // still open until the thread has closed it
+  link.open = false;
+  for (int i = 0; i < 40; ++i) session.Tick();
+  EXPECT_EQ(link.queued.size(), sent);
+  EXPECT_EQ(link.openRequests.size(), opens);
+  EXPECT_FALSE(session.CommandActuator(ActuatorMode::RpmControl, 0x66));
+
+  session.Connect();
+  session.Tick();
+  EXPECT_EQ(link.openRequests.size(), opens + 1);
+  link.open = true;
+  EXPECT_EQ(TickUntilSent(), kIdentify);
+}
+
+// A Connect that gets nowhere is answered with what to do once it has waited five seconds.
+TEST_F(EcuSessionTest, AConnectThatGetsNowhereEarnsAHint) {
+  struct Case {
+    const char* name;
+    std::string status;
+    bool answers;
+    ConnectHint hint;
+  };
+  const Case cases[] = {
+      {"no cable", "No Interface", false, ConnectHint::kNoInterface},
+      {"an ECU that does not answer", "RUZ Interface", false, ConnectHint::kNoAnswer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLinkPort port;
+    port.status = c.status;
+    port.open = c.status == "RUZ Interface";
+    RecordingProtocolViews seen;
+    EcuSession s{port, settings, readouts, seen, seen, seen, seen};
+    s.Connect();
+    for (int i = 0; i < ConnectionSupervisor::kHintAfterTicks - 1; ++i) s.Tick();
+    EXPECT_EQ(s.connectHint(), ConnectHint::kNone);  // not yet: it may still come
+    s.Tick();
+    EXPECT_EQ(s.connectHint(), c.hint);
+  }
+  // An answer ends it.
+  ConnectTo(0x11, 0x03);
+  EXPECT_EQ(session.connectHint(), ConnectHint::kNone);
+}
+
 }  // namespace
 }  // namespace rizazovoz
