@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "forwarding_device_library.h"
 #include "transport/device_library.h"
 
 namespace rizazovoz::guitest {
@@ -114,9 +115,9 @@ class BoxAnswerer : public QObject {
 };
 
 // Passes every call on to another device layer and keeps the bytes written to it.
-class RecordingDevices final : public DeviceLibrary {
+class RecordingDevices final : public ForwardingDeviceLibrary {
  public:
-  explicit RecordingDevices(DeviceLibrary& inner) : inner_(inner) {}
+  using ForwardingDeviceLibrary::ForwardingDeviceLibrary;
 
   std::vector<std::uint8_t> Written() const {
     std::lock_guard lock(mutex_);
@@ -132,56 +133,24 @@ class RecordingDevices final : public DeviceLibrary {
     return std::search(all.begin(), all.end(), frame.begin(), frame.end()) != all.end();
   }
 
-  DeviceStatus CreateDeviceInfoList(std::uint32_t& count) override {
-    return inner_.CreateDeviceInfoList(count);
-  }
-  DeviceStatus GetDeviceDescription(std::uint32_t index, DeviceDescription& d) override {
-    return inner_.GetDeviceDescription(index, d);
-  }
-  DeviceStatus Open(std::uint32_t index, DeviceHandle& handle) override {
-    return inner_.Open(index, handle);
-  }
   DeviceStatus Close(DeviceHandle handle) override {
     {
       std::lock_guard lock(mutex_);
       ++closes_;
     }
-    return inner_.Close(handle);
-  }
-  DeviceStatus SetBaudRate(DeviceHandle handle, std::uint32_t baudRate) override {
-    return inner_.SetBaudRate(handle, baudRate);
-  }
-  DeviceStatus SetDataCharacteristics(DeviceHandle handle, std::uint8_t dataBits,
-                                      std::uint8_t stopBits, Parity parity) override {
-    return inner_.SetDataCharacteristics(handle, dataBits, stopBits, parity);
-  }
-  DeviceStatus SetTimeouts(DeviceHandle handle, std::chrono::milliseconds read,
-                           std::chrono::milliseconds write) override {
-    return inner_.SetTimeouts(handle, read, write);
-  }
-  DeviceStatus GetQueueStatus(DeviceHandle handle, std::size_t& waiting) override {
-    return inner_.GetQueueStatus(handle, waiting);
-  }
-  DeviceStatus Read(DeviceHandle handle, std::uint8_t* buffer, std::size_t count,
-                    std::size_t& bytesRead) override {
-    return inner_.Read(handle, buffer, count, bytesRead);
+    return ForwardingDeviceLibrary::Close(handle);
   }
   DeviceStatus Write(DeviceHandle handle, const std::uint8_t* bytes, std::size_t count,
                      std::size_t& bytesWritten) override {
-    const DeviceStatus status = inner_.Write(handle, bytes, count, bytesWritten);
+    const DeviceStatus status = ForwardingDeviceLibrary::Write(handle, bytes, count, bytesWritten);
     if (status == DeviceStatus::kOk) {
       std::lock_guard lock(mutex_);
       written_.insert(written_.end(), bytes, bytes + bytesWritten);
     }
     return status;
   }
-  DeviceStatus WaitForBytes(DeviceHandle handle, std::chrono::milliseconds timeout) override {
-    return inner_.WaitForBytes(handle, timeout);
-  }
-  void InterruptWait() override { inner_.InterruptWait(); }
 
  private:
-  DeviceLibrary& inner_;
   mutable std::mutex mutex_;
   std::vector<std::uint8_t> written_;
   int closes_ = 0;
