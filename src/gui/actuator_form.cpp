@@ -1,13 +1,13 @@
 #include "actuator_form.h"
 
 #include <QApplication>
-#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "dashboard_form.h"
 #include "font_cells.h"
+#include "fit_to_screen.h"
 #include "screen_placement.h"
 #include "widget_colours.h"
 
@@ -112,7 +112,7 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
   activityLabel_->setAutoFillBackground(true);
   setColours(activityLabel_, kActivityBackground, Qt::white);
   activityLabel_->hide();
-  setCentralWidget(area);
+  setCentralWidget(new FittingScrollArea(area, this));
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
   file->setObjectName(QStringLiteral("File1"));
@@ -126,7 +126,6 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
     connect(item, &QAction::triggered, this, [this, test] { ChooseTest(test); });
     testItems_[i] = item;
   }
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
@@ -142,6 +141,7 @@ void TActuatorForm::EnableTests(std::uint8_t flags) {
 }
 
 void TActuatorForm::Present() {
+  if (!isVisible()) FitToScreen(*this, parentWidget());
   PresentBeside(*this, parentWidget());
 }
 
