@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "dashboard_form.h"
-#include "font_cells.h"
 #include "fit_to_screen.h"
+#include "font_cells.h"
 #include "screen_placement.h"
 #include "widget_colours.h"
 

@@ -5,8 +5,8 @@
 #include <QMenuBar>
 
 #include "dashboard_form.h"
-#include "font_cells.h"
 #include "fit_to_screen.h"
+#include "font_cells.h"
 #include "screen_placement.h"
 #include "widget_colours.h"
 

@@ -16,8 +16,8 @@ constexpr QMargins kAssumedFrame{4, 28, 4, 4};
 QMargins FrameOf(const QWidget& shown) {
   const QRect frame = shown.frameGeometry();
   const QRect client = shown.geometry();
-  return {client.left() - frame.left(), client.top() - frame.top(),
-          frame.right() - client.right(), frame.bottom() - client.bottom()};
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
 }
 
 }  // namespace

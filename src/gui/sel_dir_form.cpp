@@ -13,9 +13,10 @@ TSelDirForm::TSelDirForm(QWidget* parent)
   drives_->setGeometry(8, 8, 300, 26);
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (!volume.isValid() || !volume.isReady()) continue;
-    const QString name = volume.displayName() == volume.rootPath()
-                             ? volume.rootPath()
-                             : QStringLiteral("%1  (%2)").arg(volume.rootPath(), volume.displayName());
+    const QString name =
+        volume.displayName() == volume.rootPath()
+            ? volume.rootPath()
+            : QStringLiteral("%1  (%2)").arg(volume.rootPath(), volume.displayName());
     drives_->addItem(name, volume.rootPath());
   }
 
@@ -65,9 +66,9 @@ void TSelDirForm::Choose(const QString& folder, std::function<void(const QString
   qsizetype longest = -1;
   for (int i = 0; i < drives_->count(); ++i) {
     const QString root = drives_->itemData(i).toString();
-    const bool holds = shown == root || shown.startsWith(root.endsWith(QLatin1Char('/'))
-                                                             ? root
-                                                             : root + QLatin1Char('/'));
+    const bool holds =
+        shown == root ||
+        shown.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
     if (holds && root.size() > longest) {
       volume = i;
       longest = root.size();

@@ -105,8 +105,8 @@ TEST_F(ActuatorWindow, RpmControlHoldsTheEngineAndCancelLetsItFallBack) {
   Set("1200");
   EXPECT_TRUE(Sent(ActuatorMode::RpmControl, 153));
   // The ECU holds the test from its acknowledgement until Cancel is acknowledged.
-  EXPECT_TRUE(guitest::WaitFor(
-      [&] { return activity->text() == "RPM Control running: Cancel ends it"; }));
+  EXPECT_TRUE(
+      guitest::WaitFor([&] { return activity->text() == "RPM Control running: Cancel ends it"; }));
   EXPECT_TRUE(activity->isVisible());
   EXPECT_TRUE(guitest::WaitFor([&] { return std::abs(EngineSpeed() - 1200) < 60; }));
   EXPECT_TRUE(guitest::WaitFor(

@@ -63,8 +63,7 @@ TEST_F(SmallScreen, FixedLayoutsScrollWhereTheScreenIsTooSmallOnly) {
     EXPECT_LE(window->width() + kFrame.left() + kFrame.right(), kSmallNetbook.width());
     // All of it can be scrolled to.
     ASSERT_TRUE(guitest::WaitFor([&] { return area->verticalScrollBar()->isVisible(); }));
-    EXPECT_EQ(area->verticalScrollBar()->maximum(),
-              content.height() - area->viewport()->height());
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), content.height() - area->viewport()->height());
     EXPECT_EQ(area->horizontalScrollBar()->maximum(),
               std::max(0, content.width() - area->viewport()->width()));
     window->hide();
@@ -75,9 +74,9 @@ TEST_F(SmallScreen, TheOtherWindowsFitAsTheyAre) {
   const QSize room = kNetbook.size().shrunkBy(kFrame);
   windows_->dataLogger().SetPathClick();  // the folder chooser
   const std::initializer_list<QWidget*> others = {
-      &windows_->units(),      &windows_->faultCodes(),  &windows_->sampleRate(),
+      &windows_->units(),       &windows_->faultCodes(), &windows_->sampleRate(),
       &windows_->statusFlags(), &windows_->help(),       &windows_->ecuId(),
-      &windows_->comms(),      &windows_->diagnosis(),   &windows_->dataLogger().folderChooser()};
+      &windows_->comms(),       &windows_->diagnosis(),  &windows_->dataLogger().folderChooser()};
   for (QWidget* window : others) {
     window->show();
     EXPECT_LE(window->width(), room.width()) << window->objectName().toStdString();

@@ -14,7 +14,7 @@ using M = ActuatorMode;
 // window sees at its next refresh.
 struct Step {
   std::optional<M> commanded;
-  bool wanted;     // the poller still waits for the acknowledgement
+  bool wanted;  // the poller still waits for the acknowledgement
   bool connected;
   int held;
   const char* text;
