@@ -1,12 +1,12 @@
 #include "actuator_form.h"
 
 #include <QApplication>
-#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "dashboard_form.h"
+#include "fit_to_screen.h"
 #include "font_cells.h"
 #include "screen_placement.h"
 #include "widget_colours.h"
@@ -15,6 +15,7 @@ namespace rizazovoz {
 namespace {
 
 constexpr int kTitleWidth = 272;
+const QColor kActivityBackground(0x80, 0, 0);
 // The View menu's items, named as the window's handlers are.
 constexpr std::array<const char*, 8> kItemNames = {
     "RPMControl1",     "FixAdvance1",    "IACCalibration1",  "EGRSolControl1",
@@ -45,25 +46,28 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
   setColours(area, Qt::black, kSilver);
   area->setFont(fontWithCellHeight(11));
 
-  title_ = new QLabel(QStringLiteral("RPM Control"), area);
+  // No test is chosen yet: the window asks for one, and Set has nothing to send.
+  title_ = new QLabel(area);
   title_->setObjectName(QStringLiteral("Control_Title"));
   title_->setGeometry(80, 8, kTitleWidth, 29);
-  title_->setFont(fontWithCellHeight(30));
   setColours(title_, Qt::black, Qt::white);
+  ShowTitle(Text(kNoTestTitle));
 
-  commandBox_ = addBox(area, "Control_GB", QStringLiteral("Set Target Idle"), {8, 48, 321, 105});
-  entry_ = new QLineEdit(QStringLiteral("800"), commandBox_);
+  commandBox_ = addBox(area, "Control_GB", Text(kNoTestCaption), {8, 48, 321, 105});
+  entry_ = new QLineEdit(commandBox_);
   entry_->setObjectName(QStringLiteral("Command_EB"));
   entry_->setGeometry(24, 24, 137, 65);
   entry_->setFont(fontWithCellHeight(60));
+  entry_->setEnabled(false);
   setColours(entry_, kSilver, Qt::black);
-  auto* set = new QPushButton(QStringLiteral("Set"), commandBox_);
-  set->setObjectName(QStringLiteral("SetBtn"));
-  set->setGeometry(200, 24, 75, 25);
+  set_ = new QPushButton(QStringLiteral("Set"), commandBox_);
+  set_->setObjectName(QStringLiteral("SetBtn"));
+  set_->setGeometry(200, 24, 75, 25);
+  set_->setEnabled(false);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), commandBox_);
   cancel->setObjectName(QStringLiteral("CancelBtn"));
   cancel->setGeometry(200, 64, 75, 25);
-  connect(set, &QPushButton::clicked, this, &TActuatorForm::SetBtnClick);
+  connect(set_, &QPushButton::clicked, this, &TActuatorForm::SetBtnClick);
   connect(cancel, &QPushButton::clicked, this, &TActuatorForm::CancelBtnClick);
   connect(entry_, &QLineEdit::returnPressed, this, &TActuatorForm::SetBtnClick);
 
@@ -96,7 +100,19 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
     line->move(12, y);
     line->adjustSize();
   }
-  setCentralWidget(area);
+
+  // Below the conditions: a test holds the ECU until Cancel is acknowledged, whether or not
+  // the monitors show anything of it.
+  activityLabel_ = new QLabel(area);
+  activityLabel_->setObjectName(QStringLiteral("Activity_Label"));
+  activityLabel_->setGeometry(8, 458, 321, 32);
+  activityLabel_->setAlignment(Qt::AlignCenter);
+  activityLabel_->setWordWrap(true);
+  activityLabel_->setFont(fontWithCellHeight(13));
+  activityLabel_->setAutoFillBackground(true);
+  setColours(activityLabel_, kActivityBackground, Qt::white);
+  activityLabel_->hide();
+  setCentralWidget(new FittingScrollArea(area, this));
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
@@ -110,7 +126,6 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
     connect(item, &QAction::triggered, this, [this, test] { ChooseTest(test); });
     testItems_[i] = item;
   }
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
@@ -126,6 +141,7 @@ void TActuatorForm::EnableTests(std::uint8_t flags) {
 }
 
 void TActuatorForm::Present() {
+  if (!isVisible()) FitToScreen(*this, parentWidget());
   PresentBeside(*this, parentWidget());
 }
 
@@ -136,6 +152,8 @@ void TActuatorForm::ChooseTest(int test) {
   ShowTitle(Text(chosen->title));
   commandBox_->setTitle(Text(chosen->commandCaption));
   entry_->setText(Text(chosen->entryText));
+  entry_->setEnabled(true);
+  set_->setEnabled(true);
   const std::array<std::string_view, 4> captions = {chosen->monitorCaption, "RPM", "CTS", "VSS"};
   for (std::size_t i = 0; i < captions.size(); ++i) monitorBoxes_[i]->setTitle(Text(captions[i]));
 }
@@ -151,22 +169,35 @@ void TActuatorForm::ShowTitle(const QString& title) {
 }
 
 void TActuatorForm::SetBtnClick() {
+  if (!set_->isEnabled()) return;  // Enter in the entry before a test is chosen
   const auto result = panel_.Set(entry_->text().toStdString());
   if (const auto* refusal = std::get_if<std::string>(&result)) {
     QMessageBox::critical(this, QApplication::applicationName(), QString::fromStdString(*refusal));
     return;
   }
-  const ActuatorCommand command = std::get<ActuatorCommand>(result);
-  main_.CommandActuator(command.mode, command.value);
+  Command(std::get<ActuatorCommand>(result));
 }
 
-void TActuatorForm::CancelBtnClick() {
-  const ActuatorCommand cancel = ActuatorPanel::Cancel();
-  main_.CommandActuator(cancel.mode, cancel.value);
+void TActuatorForm::CancelBtnClick() { Command(ActuatorPanel::Cancel()); }
+
+void TActuatorForm::Command(const ActuatorCommand& command) {
+  if (!main_.CommandActuator(command.mode, command.value, this)) return;
+  activity_.Commanded(command.mode);
+  ShowActivity();
+}
+
+void TActuatorForm::ShowActivity() {
+  const QString text = QString::fromStdString(activity_.Text());
+  if (activityLabel_->text() != text) activityLabel_->setText(text);
+  activityLabel_->setVisible(!text.isEmpty());
 }
 
 void TActuatorForm::Timer1Timer() {
-  const auto texts = panel_.Monitors(main_.session().values(), separator_);
+  const EcuSession& session = main_.session();
+  activity_.Observe(session.poller().actuatorWanted(), session.connected());
+  ShowActivity();
+
+  const auto texts = panel_.Monitors(session.values(), separator_);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     if (!texts[i]) continue;
     const QString text = QString::fromStdString(*texts[i]);

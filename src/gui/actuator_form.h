@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <array>
 #include <cstdint>
 
+#include "actuators/actuator_activity.h"
 #include "actuators/actuator_tests.h"
 
 namespace rizazovoz {
@@ -32,17 +34,23 @@ class TActuatorForm final : public QMainWindow {
   void Timer1Timer();
 
   const ActuatorPanel& panel() const { return panel_; }
+  const ActuatorActivity& activity() const { return activity_; }
 
  private:
   void ShowTitle(const QString& title);
+  void Command(const ActuatorCommand& command);
+  void ShowActivity();
 
   TDashBoardForm& main_;
   const char separator_;
   ActuatorPanel panel_;
+  ActuatorActivity activity_;
   std::array<QAction*, 8> testItems_{};
   QLabel* title_ = nullptr;
   QGroupBox* commandBox_ = nullptr;
   QLineEdit* entry_ = nullptr;
+  QPushButton* set_ = nullptr;
+  QLabel* activityLabel_ = nullptr;  // what the ECU is doing with the tests
   std::array<QGroupBox*, 4> monitorBoxes_{};
   std::array<QLabel*, 4> monitors_{};
   QTimer* timer_ = nullptr;

@@ -146,14 +146,14 @@ QString TDashBoardForm::BaudRateText() const {
   return QString::fromStdString(session_->baudRateText());
 }
 
-bool TDashBoardForm::CommandActuator(ActuatorMode mode, int value) {
+bool TDashBoardForm::CommandActuator(ActuatorMode mode, int value, QWidget* askedFrom) {
   if (session_->CommandActuator(mode, value)) return true;
-  SayNotConnected();
+  SayNotConnected(askedFrom);
   return false;
 }
 
-void TDashBoardForm::SayNotConnected() {
-  messages_->post(QStringLiteral("Not connected to an ECU"));
+void TDashBoardForm::SayNotConnected(QWidget* over) {
+  messages_->post(QStringLiteral("Not connected to an ECU"), over);
 }
 
 void TDashBoardForm::Connect1Click() { session_->Connect(); }
@@ -188,7 +188,7 @@ void TDashBoardForm::ShowConnectHint() {
 }
 
 void TDashBoardForm::ResetECU1Click() {
-  if (!session_->connected()) return SayNotConnected();
+  if (!session_->connected()) return SayNotConnected(this);
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning!"),
                   QStringLiteral("All stored parameters will be lost, do you wish to continue?"),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
@@ -197,7 +197,7 @@ void TDashBoardForm::ResetECU1Click() {
   box.setDefaultButton(QMessageBox::Cancel);
   // The box runs its own event loop: Timer1 keeps polling while it is open, and the
   // connection may be lost before the user answers.
-  if (box.exec() == QMessageBox::Ok && !session_->RequestReset()) SayNotConnected();
+  if (box.exec() == QMessageBox::Ok && !session_->RequestReset()) SayNotConnected(this);
 }
 
 void TDashBoardForm::Timer1Timer() {

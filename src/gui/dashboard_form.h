@@ -42,8 +42,8 @@ class TDashBoardForm final : public QMainWindow {
   // The open device switches at once; the rate is kept for later opens unless refused.
   BaudRateChange SetBaudRate(const QString& text);
   QString BaudRateText() const;
-  // False, with a box saying so, when no ECU is connected: nothing is sent.
-  bool CommandActuator(ActuatorMode mode, int value);
+  // False, with a box over `askedFrom` saying so, when no ECU is connected: nothing is sent.
+  bool CommandActuator(ActuatorMode mode, int value, QWidget* askedFrom);
   // Lends the interface to the connection diagnosis: the link closes and stays closed until
   // released. False while an ECU is connected.
   bool HoldLink(bool held) { return session_->HoldLink(held); }
@@ -73,7 +73,8 @@ class TDashBoardForm final : public QMainWindow {
  private:
   void ShowSampleInterval();
   void ShowConnectHint();
-  void SayNotConnected();
+  // Over `over`, the window the user asked in.
+  void SayNotConnected(QWidget* over);
 
   void ApplySettings(const MainSettings& settings);
   void WriteSettings();

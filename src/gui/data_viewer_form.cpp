@@ -2,10 +2,10 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMenuBar>
 
 #include "dashboard_form.h"
+#include "fit_to_screen.h"
 #include "font_cells.h"
 #include "screen_placement.h"
 #include "widget_colours.h"
@@ -63,7 +63,7 @@ TDataViewerForm::TDataViewerForm(TDashBoardForm& main, char decimalSeparator, QW
   pageButton_->setToolTip(QStringLiteral("The other page (Page Up, Page Down)"));
   connect(modeButton_, &QPushButton::clicked, this, &TDataViewerForm::ModeBtnClick);
   connect(pageButton_, &QPushButton::clicked, this, &TDataViewerForm::PageBtnClick);
-  setCentralWidget(area);
+  setCentralWidget(new FittingScrollArea(area, this));
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("File1"));
@@ -84,7 +84,6 @@ TDataViewerForm::TDataViewerForm(TDashBoardForm& main, char decimalSeparator, QW
                                   this);
   statusBar_->setObjectName(QStringLiteral("DataViewerSB"));
   setStatusBar(statusBar_);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   ShowButtons();
 
   timer_ = new QTimer(this);
@@ -104,6 +103,7 @@ void TDataViewerForm::SetStatusPanel(StatusPanel panel, const QString& text) {
 }
 
 void TDataViewerForm::Present() {
+  if (!isVisible()) FitToScreen(*this, parentWidget());
   PresentBeside(*this, parentWidget());
 }
 

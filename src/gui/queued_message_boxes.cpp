@@ -13,17 +13,18 @@ void QueuedMessageBoxes::showMessage(const std::string& text) {
   post(QString::fromStdString(text));
 }
 
-void QueuedMessageBoxes::post(const QString& text) {
-  pending_.push_back(text);
+void QueuedMessageBoxes::post(const QString& text, QWidget* over) {
+  pending_.push_back({text, over});
   // One queued call per message: each opens the oldest box still waiting.
   QTimer::singleShot(0, this, &QueuedMessageBoxes::showNext);
 }
 
 void QueuedMessageBoxes::showNext() {
   if (pending_.empty()) return;
-  const QString text = std::move(pending_.front());
+  const Message message = std::move(pending_.front());
   pending_.pop_front();
-  QMessageBox box(QMessageBox::Information, caption_, text, QMessageBox::Ok, owner_);
+  QWidget* parent = message.over && message.over->isVisible() ? message.over.data() : owner_;
+  QMessageBox box(QMessageBox::Information, caption_, message.text, QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("MessageBox"));
   box.exec();
 }

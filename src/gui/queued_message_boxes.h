@@ -4,6 +4,7 @@
 // event loop keeps the polling timer running, so the conversation with the ECU goes on while
 // the user reads; messages raised meanwhile open their boxes on top, in order.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <deque>
@@ -20,8 +21,9 @@ class QueuedMessageBoxes final : public QObject, public UserMessages {
   QueuedMessageBoxes(QWidget* owner, QString caption);
 
   void showMessage(const std::string& text) override;
-  // The same for texts raised by the window itself.
-  void post(const QString& text);
+  // The same for texts raised by the window itself; `over`, when given and still there, is
+  // the window the user acted in, and the box is centred on it instead.
+  void post(const QString& text, QWidget* over = nullptr);
 
   int pendingCount() const { return static_cast<int>(pending_.size()); }
 
@@ -30,7 +32,11 @@ class QueuedMessageBoxes final : public QObject, public UserMessages {
 
   QWidget* owner_;
   QString caption_;
-  std::deque<QString> pending_;
+  struct Message {
+    QString text;
+    QPointer<QWidget> over;
+  };
+  std::deque<Message> pending_;
 };
 
 }  // namespace rizazovoz

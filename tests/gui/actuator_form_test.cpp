@@ -60,9 +60,11 @@ class ActuatorWindow : public ::testing::Test {
 
 TEST_F(ActuatorWindow, LaidOutWithItsTestsOfferedOnlyByTheEcu) {
   EXPECT_EQ(Form().windowTitle(), "RizazOvoz Actuator Controls");
-  EXPECT_EQ(Find<QLabel>("Control_Title")->text(), "RPM Control");
-  EXPECT_EQ(Find<QGroupBox>("Control_GB")->title(), "Set Target Idle");
-  EXPECT_EQ(Find<QLineEdit>("Command_EB")->text(), "800");
+  // Nothing to send before a test is chosen, and the window says what to do.
+  EXPECT_EQ(Find<QLabel>("Control_Title")->text(), "Choose a test in View");
+  EXPECT_EQ(Find<QGroupBox>("Control_GB")->title(), "No test chosen");
+  EXPECT_FALSE(Find<QPushButton>("SetBtn")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>("Command_EB")->isEnabled());
   const char* items[] = {"RPMControl1",      "FixAdvance1",     "IACCalibration1",
                          "EGRSolControl1",   "EGRStepControl1", "RadFanControl1",
                          "CanPurgeControl1", "FuelPumpControl1"};
@@ -77,21 +79,42 @@ TEST_F(ActuatorWindow, LaidOutWithItsTestsOfferedOnlyByTheEcu) {
   EXPECT_EQ(Find<QLabel>("Control_Title")->text(), "EGR Stepper Control");
   EXPECT_EQ(Find<QGroupBox>("Control_GB")->title(), "EGR Position (%)");
   EXPECT_EQ(Find<QLineEdit>("Command_EB")->text(), "0");
+  EXPECT_TRUE(Find<QPushButton>("SetBtn")->isEnabled());
   EXPECT_EQ(Find<QGroupBox>("Monitor1")->title(), "EGR");
   EXPECT_EQ(Find<QGroupBox>("Monitor4")->title(), "VSS");
+}
+
+// A test with nothing of its own to show must not leave the last test's number under "---".
+TEST_F(ActuatorWindow, TheFirstMonitorEmptiesForATestWithoutOne) {
+  QLabel* first = Find<QLabel>("Monitor1Label");
+  Find<QAction>("RPMControl1")->setEnabled(true);
+  Find<QAction>("RPMControl1")->trigger();
+  ASSERT_TRUE(guitest::WaitFor([&] { return !first->text().isEmpty(); }));
+  Find<QAction>("RadFanControl1")->setEnabled(true);
+  Find<QAction>("RadFanControl1")->trigger();
+  EXPECT_TRUE(guitest::WaitFor([&] { return first->text().isEmpty(); }));
+  EXPECT_EQ(Find<QGroupBox>("Monitor1")->title(), "---");
 }
 
 TEST_F(ActuatorWindow, RpmControlHoldsTheEngineAndCancelLetsItFallBack) {
   Connect();
   ASSERT_TRUE(Find<QAction>("RPMControl1")->isEnabled());  // 1103 offers it
   Find<QAction>("RPMControl1")->trigger();
+  QLabel* activity = Find<QLabel>("Activity_Label");
+  EXPECT_FALSE(activity->isVisible());
   Set("1200");
   EXPECT_TRUE(Sent(ActuatorMode::RpmControl, 153));
+  // The ECU holds the test from its acknowledgement until Cancel is acknowledged.
+  EXPECT_TRUE(
+      guitest::WaitFor([&] { return activity->text() == "RPM Control running: Cancel ends it"; }));
+  EXPECT_TRUE(activity->isVisible());
   EXPECT_TRUE(guitest::WaitFor([&] { return std::abs(EngineSpeed() - 1200) < 60; }));
   EXPECT_TRUE(guitest::WaitFor(
       [&] { return Find<QLabel>("Monitor2Label")->text() == QString::number(EngineSpeed()); }));
   Find<QPushButton>("CancelBtn")->click();
+  EXPECT_EQ(activity->text(), "Ending RPM Control: waiting for the ECU");
   EXPECT_TRUE(Sent(ActuatorMode::Cancel, 0));
+  EXPECT_TRUE(guitest::WaitFor([&] { return !activity->isVisible(); }));
   // Back to the ECU's own (fast, while cold) idle, some way below the held 1200.
   EXPECT_TRUE(guitest::WaitFor(
       [&] { return Main().session().values().targetIdle < 1150 && EngineSpeed() < 1150; }));
@@ -112,14 +135,20 @@ TEST_F(ActuatorWindow, EntriesThatCannotBeSentAreRefusedWithAMessage) {
   EXPECT_EQ(Form().panel().lastValue(), 0);
 }
 
-TEST_F(ActuatorWindow, WithoutAConnectedEcuNothingIsSent) {
+TEST_F(ActuatorWindow, WithoutAConnectedEcuNothingIsSentAndTheWindowSaysSo) {
   guitest::BoxAnswerer answerer(QMessageBox::Ok);
+  QWidget* over = nullptr;
+  answerer.onSeen = [&] { over = QApplication::activeModalWidget()->parentWidget(); };
+  Find<QAction>("FixAdvance1")->setEnabled(true);
+  Find<QAction>("FixAdvance1")->trigger();
   Find<QPushButton>("SetBtn")->click();
   EXPECT_TRUE(guitest::WaitFor([&] { return answerer.Saw("Not connected to an ECU"); }));
+  EXPECT_EQ(over, &Form());  // where the user clicked, not over the dashboard
+  EXPECT_FALSE(Find<QLabel>("Activity_Label")->isVisible());
   Connect();
   const std::size_t before = devices_.Written().size();
   ASSERT_TRUE(guitest::WaitFor([&] { return devices_.Written().size() > before + 20; }));
-  EXPECT_FALSE(devices_.WroteFrame(Command(ActuatorMode::Cancel, 0)));
+  EXPECT_FALSE(devices_.WroteFrame(Command(ActuatorMode::FixAdvance, 16)));
 }
 
 }  // namespace

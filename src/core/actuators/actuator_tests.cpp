@@ -49,6 +49,7 @@ void ActuatorPanel::Choose(int test) {
 }
 
 std::variant<ActuatorCommand, std::string> ActuatorPanel::Set(std::string_view entry) {
+  if (currentTest_ == 0) return "Choose a test from the View menu first";
   int value = lastValue_;
   if (currentTest_ == 1 || currentTest_ == 5) {
     const std::optional<std::int32_t> number = parseInteger(entry);
@@ -94,6 +95,7 @@ std::array<std::optional<std::string>, 4> ActuatorPanel::Monitors(const LiveValu
       texts[0] = formatInteger(v.egr);
       break;
     case FirstMonitor::kNothing:
+      texts[0] = std::string();
       break;
   }
   texts[1] = formatFixed(v.engineSpeed, 5, 0, separator);

@@ -38,6 +38,10 @@ struct ActuatorCommand {
   bool operator==(const ActuatorCommand&) const = default;
 };
 
+// What the window shows until a test is chosen: "Set" has nothing to send yet.
+inline constexpr std::string_view kNoTestTitle = "Choose a test in View";
+inline constexpr std::string_view kNoTestCaption = "No test chosen";
+
 // The target idle travels as one byte of 7.843 rpm steps.
 inline constexpr int kHighestTargetIdle = 2000;
 inline constexpr int kHighestEgrPosition = 100;
@@ -52,14 +56,16 @@ class ActuatorPanel {
 
   void Choose(int test);
 
-  // The command "Set" sends for the entry, or the message saying why nothing is sent (an
-  // entry that is not a whole number, or a value the command's one byte cannot carry).
+  // The command "Set" sends for the entry, or the message saying why nothing is sent (no test
+  // chosen yet, an entry that is not a whole number, or a value the command's one byte
+  // cannot carry).
   std::variant<ActuatorCommand, std::string> Set(std::string_view entry);
   // "Cancel" ends any test; the chosen test and the last value stay for the next "Set".
   static ActuatorCommand Cancel() { return {ActuatorMode::Cancel, 0}; }
 
   // The four monitor texts; an empty optional leaves that monitor as it is. All four are
-  // left alone before a test is chosen.
+  // left alone before a test is chosen; a test with nothing of its own to show empties the
+  // first, so that no number of an earlier test stays under its "---".
   std::array<std::optional<std::string>, 4> Monitors(const LiveValues& values,
                                                      char decimalSeparator) const;
 

@@ -26,7 +26,6 @@ TEST(ActuatorPanel, SetSendsTheChosenTestWithItsValue) {
     ActuatorCommand sent;
   };
   const Case cases[] = {
-      {0, "800", {M::Cancel, 0}},  // no test chosen yet
       {1, "800", {M::RpmControl, 102}},     {1, "2000", {M::RpmControl, 255}},
       {1, " 500 ", {M::RpmControl, 63}},    {1, "0", {M::RpmControl, 0}},
       {2, "---", {M::FixAdvance, 16}},  // the entry is not read
@@ -58,6 +57,7 @@ TEST(ActuatorPanel, TestsWithoutAValueCarryTheLastOneAndCancelKeepsTheTest) {
 // Letters, and values the command's one byte cannot carry, send nothing and keep the value.
 TEST(ActuatorPanel, EntriesThatCannotTravelAreRefusedWithTheReason) {
   ActuatorPanel panel;
+  EXPECT_EQ(Refused(panel, "800"), "Choose a test from the View menu first");
   panel.Choose(1);
   Sent(panel, "800");
   EXPECT_EQ(Refused(panel, "abc"), "'abc' is not a valid integer value");
@@ -89,9 +89,9 @@ TEST(ActuatorPanel, ChoosingATestGivesItsTextsAndMonitors) {
   EXPECT_EQ(texts[2], "86");
   EXPECT_EQ(texts[3], "0");
 
-  panel.Choose(6);  // the fan has nothing of its own to show
+  panel.Choose(6);  // the fan has nothing of its own to show: the target idle goes
   EXPECT_EQ(panel.current()->title, "Radiator Fan Control");
-  EXPECT_FALSE(panel.Monitors(v, '.')[0]);
+  EXPECT_EQ(panel.Monitors(v, '.')[0], "");
   panel.Choose(5);
   EXPECT_EQ(panel.Monitors(v, '.')[0], "40");
   panel.Choose(9);  // no such test: the choice stays
