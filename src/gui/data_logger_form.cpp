@@ -33,6 +33,9 @@ constexpr int kGraphX = 144;
 constexpr int kClientWidth = 967;
 constexpr int kClientHeight = 575;  // the status bar adds its 20 rows below
 constexpr int kRowsHeight = 8 + 4 * kRowPitch;  // the channel rows; the controls below
+// The text of the output file's panel at most, 250 pixels wide otherwise: the status bar's
+// room beside the four panels and the link to the folder.
+constexpr int kSavedPathWidth = 350;
 
 // A label repaints on every setText, changed or not: at 25 samples a second that adds up.
 void ShowText(QLabel* label, const std::string& text) {
@@ -388,9 +391,10 @@ void TDataLoggerForm::ShowStop(const StopOutcome& outcome) {
 void TDataLoggerForm::ShowSavedFile(const std::filesystem::path& file) {
   const QString path = QString::fromStdString(file.string());
   QLabel* panel = statusBar_->findChild<QLabel*>(QStringLiteral("Panel2"));
-  // The whole path where the panel holds it; else its middle gives way, the tool tip has all.
-  const int room = panel->contentsRect().width() - 2 * panel->indent();
-  panel->setText(panel->fontMetrics().elidedText(path, Qt::ElideMiddle, room));
+  // The panel widens into the bar's free room for the whole path; a longer one gives way in
+  // the middle, and the tool tip has it all.
+  statusBar_->setPanelTextWidening(
+      1, panel->fontMetrics().elidedText(path, Qt::ElideMiddle, kSavedPathWidth));
   panel->setToolTip(QStringLiteral("Saved as %1").arg(path));
   const QString folder = QString::fromStdString(file.parent_path().string());
   openFolder_->setText(QStringLiteral("<a href=\"%1\">Open folder</a>")
@@ -400,7 +404,7 @@ void TDataLoggerForm::ShowSavedFile(const std::filesystem::path& file) {
 }
 
 void TDataLoggerForm::ShowOutputFileName() {
-  statusBar_->setPanelText(1, QString::fromStdString(logger_.OutputFilePanel()));
+  statusBar_->setPanelTextWidening(1, QString::fromStdString(logger_.OutputFilePanel()));
   statusBar_->findChild<QLabel*>(QStringLiteral("Panel2"))
       ->setToolTip(QString::fromStdString(logger_.OutputFilePath().string()));
   openFolder_->setVisible(false);
