@@ -87,6 +87,7 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   app.add_flag("--mpg-dial", o.mpgDial);
   app.add_option("--out", o.out)->type_name("FILE|-");
   app.add_flag("--overwrite", o.overwrite);
+  app.add_flag("--decimal-comma", o.decimalComma);
   app.add_option("--duration", o.durationSeconds)
       ->type_name("SECONDS")
       ->check(FiniteDecimalNumber())
@@ -135,8 +136,8 @@ std::string LogUsage() {
          "                     [--channels NAME,NAME,...] [--interval-ms N | --time-base S]\n"
          "                     [--units C|F] [--speed MPH|KPH] [--speed N|max]\n"
          "                     [--flow-rate N] [--mpg-dial]\n"
-         "                     [--out FILE|-] [--overwrite] [--duration SECONDS] [--rows N]\n"
-         "                     [--quiet] [--help] [--version]\n"
+         "                     [--out FILE|-] [--overwrite] [--decimal-comma]\n"
+         "                     [--duration SECONDS] [--rows N] [--quiet] [--help] [--version]\n"
          "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
@@ -159,6 +160,9 @@ std::string LogUsage() {
          "                         made when the first row is due: a run without rows leaves\n"
          "                         the folder as it was\n"
          "  --overwrite            replace the --out FILE if it exists (else: exit code 2)\n"
+         "  --decimal-comma        cells separated by ; with decimal commas (0,452), for a\n"
+         "                         spreadsheet in a language that writes decimals so; by\n"
+         "                         default , between cells and decimal points (0.452)\n"
          "  --duration SECONDS     stop after this long; --rows N: after N rows\n"
          "  --quiet                no status line (the file's name and the link's losses are\n"
          "                         still told)\n"

@@ -4,8 +4,8 @@
 //                 [--baud N] [--sample-ms N]
 //                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S]
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
-//                 [--out FILE|-] [--overwrite] [--duration SECONDS] [--rows N] [--quiet] [--help]
-//                 [--version]
+//                 [--out FILE|-] [--overwrite] [--decimal-comma] [--duration SECONDS] [--rows N]
+//                 [--quiet] [--help] [--version]
 //   rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]
 // --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
 // factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that
@@ -34,6 +34,7 @@ struct LogOptions {
   bool mpgDial = false;
   std::string out;         // empty: a file named by the date and time; "-": standard output
   bool overwrite = false;  // an existing --out file may be replaced
+  bool decimalComma = false;  // cells separated by ';', with ',' decimals
   std::optional<double> durationSeconds;
   std::optional<std::int64_t> rows;
   bool quiet = false;

@@ -1,5 +1,6 @@
 #include "dashboard_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
@@ -59,6 +60,17 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
   connect(connectHint_, &ClickableLabel::clicked, menus_.diagnose, &QAction::trigger);
   connect(menus_.resetEcu, &QAction::triggered, this, &TDashBoardForm::ResetECU1Click);
   connect(controls_.logo, &ClickableLabel::clicked, this, &TDashBoardForm::Connect1Click);
+  // The logger's Start and Stop keys work here too; the logger does the work.
+  auto* startLogging = new QAction(this);
+  startLogging->setObjectName(QStringLiteral("StartLoggingKey"));
+  startLogging->setShortcut(kStartLoggingKey);
+  addAction(startLogging);
+  connect(startLogging, &QAction::triggered, this, [this] { router_->StartLogging(); });
+  auto* stopLogging = new QAction(this);
+  stopLogging->setObjectName(QStringLiteral("StopLoggingKey"));
+  stopLogging->setShortcut(kStopLoggingKey);
+  addAction(stopLogging);
+  connect(stopLogging, &QAction::triggered, this, [this] { router_->StopLogging(); });
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));

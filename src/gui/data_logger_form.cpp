@@ -2,18 +2,28 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <ctime>
 
 #include "dashboard_form.h"
 #include "font_cells.h"
 #include "logger/channel_warning.h"
 #include "logger/date_time_text.h"
+#include "logger/recording_mark.h"
+#include "natural_scroll_area.h"
 #include "screen_placement.h"
 #include "widget_colours.h"
+#include "window_router.h"
 
 namespace rizazovoz {
 namespace {
@@ -22,6 +32,10 @@ constexpr int kRowPitch = 120;
 constexpr int kGraphX = 144;
 constexpr int kClientWidth = 967;
 constexpr int kClientHeight = 575;  // the status bar adds its 20 rows below
+constexpr int kRowsHeight = 8 + 4 * kRowPitch;  // the channel rows; the controls below
+// The text of the output file's panel at most, 250 pixels wide otherwise: the status bar's
+// room beside the four panels and the link to the folder.
+constexpr int kSavedPathWidth = 350;
 
 // A label repaints on every setText, changed or not: at 25 samples a second that adds up.
 void ShowText(QLabel* label, const std::string& text) {
@@ -52,47 +66,40 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
       separator_(decimalSeparator) {
   setObjectName(QStringLiteral("DataLoggerForm"));
   setWindowTitle(QStringLiteral("RizazOvoz DataLogger"));
-  auto* area = new QWidget(this);
+  // The four channel rows scroll on a screen too small for them; the controls under them
+  // stay in view.
+  auto* area = new QWidget;
   area->setObjectName(QStringLiteral("DataLoggerArea"));
-  area->setFixedSize(kClientWidth, kClientHeight);
+  area->setFixedSize(kClientWidth, kRowsHeight);
   area->setAutoFillBackground(true);
   setColours(area, Qt::black, Qt::white);
   for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) BuildRow(area, channel);
-
-  const int y = 8 + 4 * kRowPitch;
-  auto* caption =
-      addLabel(area, QStringLiteral("TDivLabel"), QStringLiteral("T/Div (secs)"), {8, y, 120, 18});
-  setColours(caption, Qt::black, Qt::red);
-  timeBase_ = new SelectorCombo(area);
-  timeBase_->setObjectName(QStringLiteral("GrT_Sel_T_Combo"));
-  timeBase_->setGeometry(8, y + 20, 100, 26);
-  start_ = new QPushButton(QStringLiteral("Start"), area);
-  start_->setObjectName(QStringLiteral("DL_Start_Button"));
-  start_->setGeometry(kGraphX + 200, y + 20, 75, 27);
-  stop_ = new QPushButton(QStringLiteral("Stop"), area);
-  stop_->setObjectName(QStringLiteral("DL_Stop_Button"));
-  stop_->setGeometry(kGraphX + 300, y + 20, 75, 27);
-  saveToFile_ = new QCheckBox(QStringLiteral("Save To File"), area);
-  saveToFile_->setObjectName(QStringLiteral("SaveDataCB"));
-  saveToFile_->setGeometry(kGraphX + 420, y + 20, 140, 27);
-  saveToFile_->setChecked(true);
-  setColours(saveToFile_, Qt::black, Qt::white);
-  setCentralWidget(area);
-
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-  file->setObjectName(QStringLiteral("File1"));
-  QAction* setPath = file->addAction(QStringLiteral("Set &Path"));
-  setPath->setObjectName(QStringLiteral("SetPath1"));
-  QAction* exit = file->addAction(QStringLiteral("Exit"));
-  exit->setObjectName(QStringLiteral("Exit1"));
-  connect(setPath, &QAction::triggered, this, &TDataLoggerForm::SetPathClick);
-  connect(exit, &QAction::triggered, &main_, &QWidget::close);
+  auto* rows = new NaturalScrollArea;
+  rows->setObjectName(QStringLiteral("DataLoggerRows"));
+  rows->setFrameShape(QFrame::NoFrame);
+  rows->setWidget(area);
+  rows->setAutoFillBackground(true);
+  setColours(rows, Qt::black, Qt::white);
+  auto* client = new QWidget(this);
+  auto* column = new QVBoxLayout(client);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(rows, 1);
+  column->addWidget(BuildControls());
+  setCentralWidget(client);
+  BuildMenus();
 
   statusBar_ = new PanelStatusBar(
       {{150, QString()}, {250, QString()}, {300, QString()}, {50, QString()}}, this);
   statusBar_->setObjectName(QStringLiteral("DataLoggerSB"));
+  openFolder_ = new QLabel(statusBar_);
+  openFolder_->setObjectName(QStringLiteral("OpenFolderLink"));
+  openFolder_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  openFolder_->setVisible(false);
+  connect(openFolder_, &QLabel::linkActivated, this,
+          [](const QString& link) { QDesktopServices::openUrl(QUrl(link)); });
+  statusBar_->addPermanentWidget(openFolder_);
   setStatusBar(statusBar_);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
   messages_ = new QueuedMessageBoxes(this, QStringLiteral("RizazOvoz V1.2"));
   folderChooser_ = new TSelDirForm(this);
 
@@ -100,11 +107,16 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   timer_->setObjectName(QStringLiteral("LogTimer1"));
   connect(timer_, &QTimer::timeout, this, &TDataLoggerForm::LogTimer1Timer);
   showTexts_ = new FrameGate([this] { ShowTexts(); }, this);
+  recordingMark_ = new QTimer(this);
+  recordingMark_->setInterval(250);  // a new second shows within a quarter of one
+  connect(recordingMark_, &QTimer::timeout, this, &TDataLoggerForm::ShowRecordingMark);
 
-  // The settings: position, output folder, channels and time base.
+  // The settings: position, output folder, channels, time base and the cells' convention.
   const LoggerSettings settings = readLoggerSettings(settingsPath_);
   logger_.ApplySettings(settings);
   logger_.SetJournalList(settingsPath_.parent_path() / kJournalListPath.filename());
+  decimalComma_->setChecked(logger_.DecimalComma());
+  FitInside(UsableAreaAt(QPoint(settings.left, settings.top)));
   RestoreWindowPosition(*this, settings.left, settings.top);
   // The default position is the dashboard's own: a logger never moved opens beside it.
   if (settings.left != LoggerSettings{}.left || settings.top != LoggerSettings{}.top) {
@@ -115,9 +127,7 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
     rows_[channel].selector->setEditText(
         QString::fromStdString(logger_.ChannelSelection()[channel]));
   }
-  statusBar_->setPanelText(1, QString::fromStdString(logger_.OutputFilePanel()));
-  statusBar_->findChild<QLabel*>(QStringLiteral("Panel2"))
-      ->setToolTip(QString::fromStdString(logger_.OutputFilePath().string()));
+  ShowOutputFileName();
   FillSelectors();
   timeBase_->setEditText(QString::fromStdString(logger_.TimeBase()));
   ShowSampleInterval();
@@ -127,6 +137,85 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   connect(timeBase_, &SelectorCombo::textTaken, this, [this] { TakeTimeBase(); });
   connect(start_, &QPushButton::clicked, this, &TDataLoggerForm::DL_Start_ButtonClick);
   connect(stop_, &QPushButton::clicked, this, &TDataLoggerForm::DL_Stop_ButtonClick);
+}
+
+QWidget* TDataLoggerForm::BuildControls() {
+  auto* controls = new QWidget;
+  controls->setObjectName(QStringLiteral("DataLoggerControls"));
+  controls->setFixedSize(kClientWidth, kClientHeight - kRowsHeight);
+  controls->setAutoFillBackground(true);
+  setColours(controls, Qt::black, Qt::white);
+  auto* caption = addLabel(controls, QStringLiteral("TDivLabel"), QStringLiteral("T/Div (secs)"),
+                           {8, 0, 120, 18});
+  setColours(caption, Qt::black, Qt::red);
+  timeBase_ = new SelectorCombo(controls);
+  timeBase_->setObjectName(QStringLiteral("GrT_Sel_T_Combo"));
+  timeBase_->setGeometry(8, 20, 100, 26);
+  start_ = new QPushButton(QStringLiteral("Start"), controls);
+  start_->setObjectName(QStringLiteral("DL_Start_Button"));
+  start_->setGeometry(kGraphX + 200, 20, 75, 27);
+  start_->setToolTip(QStringLiteral("Start logging (%1)")
+                         .arg(QKeySequence(kStartLoggingKey).toString(QKeySequence::NativeText)));
+  stop_ = new QPushButton(QStringLiteral("Stop"), controls);
+  stop_->setObjectName(QStringLiteral("DL_Stop_Button"));
+  stop_->setGeometry(kGraphX + 300, 20, 75, 27);
+  stop_->setToolTip(QStringLiteral("Stop logging and save the file (%1)")
+                        .arg(QKeySequence(kStopLoggingKey).toString(QKeySequence::NativeText)));
+  saveToFile_ = new QCheckBox(QStringLiteral("Save To File"), controls);
+  saveToFile_->setObjectName(QStringLiteral("SaveDataCB"));
+  saveToFile_->setGeometry(kGraphX + 420, 20, 140, 27);
+  saveToFile_->setChecked(true);
+  setColours(saveToFile_, Qt::black, Qt::white);
+  return controls;
+}
+
+void TDataLoggerForm::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("File1"));
+  QAction* setPath = file->addAction(QStringLiteral("Set &Path"));
+  setPath->setObjectName(QStringLiteral("SetPath1"));
+  connect(setPath, &QAction::triggered, this, &TDataLoggerForm::SetPathClick);
+  decimalComma_ = file->addAction(QStringLiteral("&Decimal Commas (; Between Cells)"));
+  decimalComma_->setObjectName(QStringLiteral("DecimalComma1"));
+  decimalComma_->setCheckable(true);
+  decimalComma_->setToolTip(
+      QStringLiteral("For a spreadsheet in a language that writes decimals with a comma: "
+                     "0,452 instead of 0.452, and ; between cells instead of ,"));
+  file->setToolTipsVisible(true);
+  connect(decimalComma_, &QAction::toggled, this,
+          [this](bool checked) { logger_.SetDecimalComma(checked); });
+  file->addSeparator();
+  QAction* close = file->addAction(QStringLiteral("&Close"));
+  close->setObjectName(QStringLiteral("Close1"));
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  QAction* exit = file->addAction(QStringLiteral("E&xit"));
+  exit->setObjectName(QStringLiteral("Exit1"));
+  connect(exit, &QAction::triggered, &main_, &QWidget::close);
+
+  QMenu* log = menuBar()->addMenu(QStringLiteral("&Log"));
+  log->setObjectName(QStringLiteral("Log1"));
+  QAction* start = log->addAction(QStringLiteral("&Start"));
+  start->setObjectName(QStringLiteral("Start1"));
+  start->setShortcut(kStartLoggingKey);
+  connect(start, &QAction::triggered, this, &TDataLoggerForm::DL_Start_ButtonClick);
+  QAction* stop = log->addAction(QStringLiteral("S&top"));
+  stop->setObjectName(QStringLiteral("Stop1"));
+  stop->setShortcut(kStopLoggingKey);
+  connect(stop, &QAction::triggered, this, &TDataLoggerForm::DL_Stop_ButtonClick);
+}
+
+void TDataLoggerForm::FitInside(const QRect& usable) {
+  if (QLayout* own = layout()) own->activate();
+  const QSize natural = sizeHint();
+  // One scroll bar wider where the rows scroll, so that they never scroll sideways as well.
+  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  setMaximumSize(natural + QSize(scrollBar, 0));
+  const QSize room = usable.size().shrunkBy(FrameMargins(*this));
+  QSize size = natural.boundedTo(room);
+  if (size.height() < natural.height()) {
+    size.setWidth(std::min(natural.width() + scrollBar, room.width()));
+  }
+  resize(size.expandedTo(minimumSizeHint()));
 }
 
 void TDataLoggerForm::BuildRow(QWidget* area, std::size_t channel) {
@@ -225,7 +314,8 @@ void TDataLoggerForm::MarkSelector(std::size_t channel) {
   SelectorCombo* selector = rows_[channel].selector;
   const ChannelMark mark = MarkOf(selector->currentText().toStdString());
   QPalette palette = selector->lineEdit()->palette();
-  palette.setColor(QPalette::Text, mark.source == ChannelSource::kRead          ? Qt::black
+  // On the window's black: white for a channel that reads, as every other text there.
+  palette.setColor(QPalette::Text, mark.source == ChannelSource::kRead          ? Qt::white
                                    : mark.source == ChannelSource::kUnknownName ? Qt::red
                                                                                 : Qt::gray);
   selector->lineEdit()->setPalette(palette);
@@ -258,6 +348,7 @@ void TDataLoggerForm::EnableChoices(bool enabled) {
   for (Row& row : rows_) row.selector->setEnabled(enabled);
   timeBase_->setEnabled(enabled);
   saveToFile_->setEnabled(enabled);
+  decimalComma_->setEnabled(enabled);  // a recording keeps one convention
 }
 
 void TDataLoggerForm::DL_Start_ButtonClick() {
@@ -270,6 +361,12 @@ void TDataLoggerForm::DL_Start_ButtonClick() {
   if (!outcome.started) return;
   timer_->start(logger_.SampleInterval());
   EnableChoices(false);
+  ShowOutputFileName();
+  if (logger_.SaveToFile()) {
+    recordingSince_ = std::chrono::steady_clock::now();
+    recordingMark_->start();
+    ShowRecordingMark();
+  }
   for (const std::string& message : outcome.messages) {
     messages_->post(QString::fromStdString(message));
   }
@@ -282,15 +379,47 @@ void TDataLoggerForm::DL_Stop_ButtonClick() {
   if (wasLogging && logger_.SaveToFile()) statusBar_->setPanelText(2, Text(kSavingText));
   ShowStop(logger_.Stop());
   EnableChoices(true);
+  ShowRecordingMark();
 }
 
 void TDataLoggerForm::ShowStop(const StopOutcome& outcome) {
   if (outcome.panelText) statusBar_->setPanelText(2, QString::fromStdString(*outcome.panelText));
-  if (!outcome.file.empty()) {
-    statusBar_->findChild<QLabel*>(QStringLiteral("Panel2"))
-        ->setToolTip(QString::fromStdString(outcome.file.string()));
-  }
+  if (!outcome.file.empty() && !outcome.error) ShowSavedFile(outcome.file);
   if (outcome.error) messages_->post(QString::fromStdString(*outcome.error));
+}
+
+void TDataLoggerForm::ShowSavedFile(const std::filesystem::path& file) {
+  const QString path = QString::fromStdString(file.string());
+  QLabel* panel = statusBar_->findChild<QLabel*>(QStringLiteral("Panel2"));
+  // The panel widens into the bar's free room for the whole path; a longer one gives way in
+  // the middle, and the tool tip has it all.
+  statusBar_->setPanelTextWidening(
+      1, panel->fontMetrics().elidedText(path, Qt::ElideMiddle, kSavedPathWidth));
+  panel->setToolTip(QStringLiteral("Saved as %1").arg(path));
+  const QString folder = QString::fromStdString(file.parent_path().string());
+  openFolder_->setText(QStringLiteral("<a href=\"%1\">Open folder</a>")
+                           .arg(QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)));
+  openFolder_->setToolTip(QStringLiteral("Open %1 in the file manager").arg(folder));
+  openFolder_->setVisible(true);
+}
+
+void TDataLoggerForm::ShowOutputFileName() {
+  statusBar_->setPanelTextWidening(1, QString::fromStdString(logger_.OutputFilePanel()));
+  statusBar_->findChild<QLabel*>(QStringLiteral("Panel2"))
+      ->setToolTip(QString::fromStdString(logger_.OutputFilePath().string()));
+  openFolder_->setVisible(false);
+}
+
+void TDataLoggerForm::ShowRecordingMark() {
+  const bool recording = logger_.Logging() && logger_.SaveToFile();
+  if (!recording) {
+    recordingMark_->stop();
+    main_.router().ShowRecordingMark(QString());
+    return;
+  }
+  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+      std::chrono::steady_clock::now() - recordingSince_);
+  main_.router().ShowRecordingMark(QString::fromStdString(RecordingMarkText(elapsed)));
 }
 
 void TDataLoggerForm::LogTimer1Timer() {
@@ -327,8 +456,7 @@ void TDataLoggerForm::SetPathClick() {
 
 void TDataLoggerForm::SetLogPath(const QString& folder) {
   logger_.SetLogPath(folder.toStdString());
-  statusBar_->findChild<QLabel*>(QStringLiteral("Panel2"))
-      ->setToolTip(QString::fromStdString(logger_.OutputFilePath().string()));
+  ShowOutputFileName();
 }
 
 void TDataLoggerForm::Present() {
@@ -368,6 +496,7 @@ void TDataLoggerForm::closeEvent(QCloseEvent* event) {
 void TDataLoggerForm::CloseWithProgram() {
   // Also a recording an earlier Stop could not write gets its last chance here.
   timer_->stop();
+  recordingMark_->stop();
   const StopOutcome outcome = logger_.Close();
   if (outcome.error) {
     QMessageBox::warning(this, QApplication::applicationName(),

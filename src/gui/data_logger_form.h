@@ -3,6 +3,7 @@
 // as a value and a scrolling graph with scale and time labels, and recorded to kelvolog.csv
 // from Start to Stop. The sampling, the labels' texts and the recording are the core's
 // DataLogger; this window puts them on its controls.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -43,6 +45,10 @@ class TDataLoggerForm final : public QMainWindow {
   void CloseWithProgram();
   void SetLogPath(const QString& folder);
   void Present();
+  // Sizes the window for `usable` (a screen's usable area): its natural size where that holds
+  // it, else smaller with the channel rows scrolling, and the time base, Start, Stop and the
+  // status bar in view below them.
+  void FitInside(const QRect& usable);
 
   void DL_Start_ButtonClick();
   void DL_Stop_ButtonClick();
@@ -66,6 +72,8 @@ class TDataLoggerForm final : public QMainWindow {
   };
 
   void BuildRow(QWidget* area, std::size_t channel);
+  QWidget* BuildControls();
+  void BuildMenus();
   void FillSelectors();
   // What the selector shows becomes the channel (the time base, when it is one).
   void TakeChannel(std::size_t channel);
@@ -81,6 +89,11 @@ class TDataLoggerForm final : public QMainWindow {
   void ShowSampleInterval();
   void EnableChoices(bool enabled);
   void ShowStop(const StopOutcome& outcome);
+  // Panel 2 and the link to the folder: the file a Stop wrote, or the file's name.
+  void ShowSavedFile(const std::filesystem::path& file);
+  void ShowOutputFileName();
+  // The dashboard's mark of a recording under way and its time; cleared when none runs.
+  void ShowRecordingMark();
   // The labels of the last sample, written when the window's frame is due.
   void ShowTexts();
   void WriteSettings();
@@ -95,10 +108,14 @@ class TDataLoggerForm final : public QMainWindow {
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
   QCheckBox* saveToFile_ = nullptr;
+  QAction* decimalComma_ = nullptr;
   PanelStatusBar* statusBar_ = nullptr;
+  QLabel* openFolder_ = nullptr;  // a link to the folder of the file a Stop wrote
   QueuedMessageBoxes* messages_ = nullptr;
   TSelDirForm* folderChooser_ = nullptr;
   QTimer* timer_ = nullptr;
+  QTimer* recordingMark_ = nullptr;  // ticks while a recording runs
+  std::chrono::steady_clock::time_point recordingSince_{};
   std::optional<TickTexts> textsToShow_;
   FrameGate* showTexts_ = nullptr;
 };

@@ -16,12 +16,22 @@ PanelStatusBar::PanelStatusBar(const std::vector<Panel>& panels, QWidget* parent
     label->setFixedHeight(label->sizeHint().height());
     addWidget(label);
     labels_.push_back(label);
+    widths_.push_back(panels[i].width);
   }
 }
 
 void PanelStatusBar::setPanelText(int index, const QString& text) {
   if (index < 0 || index >= panelCount()) return;
   if (labels_[index]->text() != text) labels_[index]->setText(text);
+}
+
+void PanelStatusBar::setPanelTextWidening(int index, const QString& text) {
+  if (index < 0 || index >= panelCount()) return;
+  QLabel* label = labels_[index];
+  const int needed = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() +
+                     2 * label->indent() + 2;
+  label->setFixedWidth(std::max(widths_[index], needed));
+  setPanelText(index, text);
 }
 
 QString PanelStatusBar::panelText(int index) const {

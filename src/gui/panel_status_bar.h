@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace rizazovoz {
@@ -19,11 +20,14 @@ class PanelStatusBar final : public QStatusBar {
   PanelStatusBar(const std::vector<Panel>& panels, QWidget* parent = nullptr);
 
   void setPanelText(int index, const QString& text);
+  // Shows `text` in a panel that widens to it while it is wider than the panel's own width.
+  void setPanelTextWidening(int index, const QString& text);
   QString panelText(int index) const;
   int panelCount() const { return static_cast<int>(labels_.size()); }
 
  private:
   std::vector<QLabel*> labels_;
+  std::vector<int> widths_;  // each panel's own
 };
 
 }  // namespace rizazovoz

@@ -55,6 +55,14 @@ std::vector<ScreenRect> UsableScreens() {
   return screens;
 }
 
+QRect UsableAreaAt(const QPoint& point) {
+  const QScreen* screen = QGuiApplication::screenAt(point);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QMargins FrameMargins(const QWidget& window) { return FrameOf(window); }
+
 void RestoreWindowPosition(QWidget& window, int left, int top) {
   const QMargins frame = FrameOf(window);
   const QRect client(QPoint(left, top), SizeOf(window));

@@ -3,7 +3,9 @@
 // windows beside the dashboard. Positions are stored as the window's client area's top-left:
 // the one position a window manager gives back exactly as it was set, so that a window does
 // not creep by its title bar's height from one start to the next.
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <vector>
 
@@ -13,6 +15,11 @@ namespace rizazovoz {
 
 // The usable areas of the screens there are now.
 std::vector<ScreenRect> UsableScreens();
+
+// The usable area of the screen that holds `point`, else of the primary screen.
+QRect UsableAreaAt(const QPoint& point);
+// The frame around a window's client area: its own once shown, else an assumed one.
+QMargins FrameMargins(const QWidget& window);
 
 // Before the window is first shown: its client area at (left, top), moved as little as needed
 // for the whole window, frame included, to lie on a screen.

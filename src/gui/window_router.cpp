@@ -8,6 +8,9 @@
 #include "status_form.h"
 
 namespace rizazovoz {
+namespace {
+constexpr int kRecordingPanel = 4;
+}
 
 void WindowRouter::SetStatusPanel(StatusBar bar, StatusPanel panel, const std::string& text) {
   const QString shown = QString::fromStdString(text);
@@ -31,6 +34,19 @@ void WindowRouter::HideMainShowDataViewer() {
 
 void WindowRouter::SetLoggerChannelMode(bool named) {
   if (dataLogger_) dataLogger_->SetChannelMode(named);
+}
+
+void WindowRouter::StartLogging() {
+  if (dataLogger_) dataLogger_->DL_Start_ButtonClick();
+}
+
+void WindowRouter::StopLogging() {
+  if (dataLogger_) dataLogger_->DL_Stop_ButtonClick();
+}
+
+void WindowRouter::ShowRecordingMark(const QString& mark) {
+  // The fifth panel, empty otherwise; it widens to the mark.
+  mainStatusBar_.setPanelTextWidening(kRecordingPanel, mark);
 }
 
 void WindowRouter::CloseWithProgram() {

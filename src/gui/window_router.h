@@ -3,11 +3,16 @@
 // each secondary window that follows the connected ECU. The main window owns the one router
 // and hands it to the session; the secondary windows are attached as they are created.
 #include <QMainWindow>
+#include <QString>
 
 #include "panel_status_bar.h"
 #include "protocol/protocol_views.h"
 
 namespace rizazovoz {
+
+// The logger's Start and Stop keys, in the logger and on the dashboard.
+inline constexpr Qt::Key kStartLoggingKey = Qt::Key_F5;
+inline constexpr Qt::Key kStopLoggingKey = Qt::Key_F6;
 
 class TActuatorForm;
 class TDataLoggerForm;
@@ -39,6 +44,12 @@ class WindowRouter final : public StatusPanels, public EcuWindows {
   void SetStatusViewerEcuId(const std::string& identity) override;
   void ShowEcuId(const std::string& identity) override;
   void SetLoggerChannelMode(bool named) override;
+
+  // The dashboard's keys for the logger's Start and Stop.
+  void StartLogging();
+  void StopLogging();
+  // The logger's mark on the dashboard while it records ("REC 02:13"); empty when it does not.
+  void ShowRecordingMark(const QString& mark);
 
   // The program is closing: the windows that keep something write it now.
   void CloseWithProgram();

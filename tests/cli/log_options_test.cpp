@@ -13,13 +13,14 @@ TEST(LogOptions, DefaultsAreTheLoggersAndTheDashboards) {
   EXPECT_EQ(parse.options.baudRate, "15625");
   EXPECT_FALSE(parse.options.link.simulate);
   EXPECT_TRUE(parse.options.out.empty());
+  EXPECT_FALSE(parse.options.decimalComma);
 }
 
 TEST(LogOptions, AcceptedCommandLines) {
   const LogParse parse = ParseLogOptions(
       {"--simulate=17e2", "--channels", "RPM,Batt Volts*10,Address7", "--interval-ms", "40",
        "--units", "F", "--speed", "KPH", "--out", "-", "--duration", "2.5", "--rows", "10",
-       "--quiet", "--baud", "7812", "--diagnose"});
+       "--quiet", "--baud", "7812", "--diagnose", "--decimal-comma"});
   ASSERT_TRUE(parse.error.empty()) << parse.error;
   const LogOptions& o = parse.options;
   EXPECT_TRUE(o.link.simulate);
@@ -34,6 +35,7 @@ TEST(LogOptions, AcceptedCommandLines) {
   EXPECT_TRUE(o.quiet);
   EXPECT_EQ(o.baudRate, "7812");
   EXPECT_TRUE(o.diagnose);
+  EXPECT_TRUE(o.decimalComma);
 }
 
 // --speed carries the speed units and, with --replay, the replay's pace, in either order.

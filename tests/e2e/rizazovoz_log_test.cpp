@@ -75,6 +75,32 @@ TEST_F(RizazovozLog, LogsTheSimulatedEcusValuesAsTheLoggersCsv) {
   EXPECT_NE(errors.find("20 rows in drive.csv"), std::string::npos) << errors;
 }
 
+// For a spreadsheet that writes decimals with a comma: ";" between cells, "," in numbers.
+TEST_F(RizazovozLog, DecimalCommaWritesSemicolonsAndCommas) {
+  const pid_t pid =
+      StartLogger({"--port", slave_, "--interval-ms", "100", "--rows", "5", "--channels",
+                   "RPM,Batt Volts*10", "--decimal-comma", "--out", "drive.csv", "--quiet"},
+                  folder_, "errors.txt");
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(ExitStatus(pid), 0);
+  const std::vector<std::string> lines = CsvLines(folder_ / "drive.csv");
+  ASSERT_EQ(lines.size(), 3u + 5u);
+  EXPECT_EQ(lines[1].rfind("Time;", 0), 0u);
+  EXPECT_EQ(lines[2], "Elapsed Time (ms);RPM;Batt Volts*10");
+  for (std::size_t i = 3; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    ASSERT_EQ(lines[i].find('.'), std::string::npos);
+    ASSERT_NE(lines[i].find(','), std::string::npos);  // 13.8 V times ten has a decimal
+    std::string asPoint = lines[i];
+    std::replace(asPoint.begin(), asPoint.end(), ',', '.');
+    std::replace(asPoint.begin(), asPoint.end(), ';', ',');
+    const std::vector<double> cells = Cells(asPoint);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(cells[0], 100.0 * static_cast<double>(i - 2));
+    EXPECT_NEAR(cells[2], 138, 5);
+  }
+}
+
 TEST_F(RizazovozLog, AnExistingFileIsLeftAsItIsUnlessOverwritingIsAsked) {
   writeText(folder_ / "drive.csv", "yesterday's drive");
   const pid_t refused =

@@ -6,12 +6,18 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUrl>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "gui_test_support.h"
 #include "program_windows.h"
+#include "screen_placement.h"
 #include "sim/simulated_device_library.h"
 
 namespace rizazovoz {
@@ -192,9 +198,135 @@ TEST_F(DataLoggerWindow, SelectorsMarkWhatTheEcuDoesNotFeed) {
 
   QComboBox* rpm = Find<QComboBox>("Ch1_Sel_Combo");
   EXPECT_EQ(rpm->toolTip(), "");
+  // A channel that reads is written as every text on the window's black: white, not black.
+  EXPECT_EQ(rpm->lineEdit()->palette().color(QPalette::Text), QColor(Qt::white));
   Type("Ch1_Sel_Combo", "BOGUS");
   EXPECT_EQ(rpm->lineEdit()->palette().color(QPalette::Text), QColor(Qt::red));
   EXPECT_EQ(rpm->toolTip(), "\"BOGUS\" is not a channel name: its column will hold 0");
+}
+
+// On a netbook's 1024 by 600 the window is as tall as the screen allows: the channel rows
+// scroll, the time base, Start, Stop and the status bar stay in view. Where it fits, nothing
+// scrolls and the window has its natural size.
+TEST_F(DataLoggerWindow, FitsASmallScreenWithItsControlsInView) {
+  struct ScreenCase {
+    QRect usable;
+    bool scrolls;
+  };
+  for (const ScreenCase& c :
+       {ScreenCase{{0, 0, 1024, 600}, true}, ScreenCase{{0, 0, 1366, 768}, false}}) {
+    SCOPED_TRACE(c.usable.width());
+    Logger().hide();
+    Logger().FitInside(c.usable);
+    Logger().Present();
+    QCoreApplication::processEvents();
+    const QMargins frame = FrameMargins(Logger());
+    EXPECT_LE(Logger().height() + frame.top() + frame.bottom(), c.usable.height());
+    EXPECT_LE(Logger().width() + frame.left() + frame.right(), c.usable.width());
+    for (const char* name :
+         {"DL_Start_Button", "DL_Stop_Button", "GrT_Sel_T_Combo", "SaveDataCB", "DataLoggerSB"}) {
+      SCOPED_TRACE(name);
+      QWidget* widget = Find<QWidget>(name);
+      EXPECT_EQ(widget->visibleRegion().boundingRect(), widget->rect());
+    }
+    auto* rows = Find<QScrollArea>("DataLoggerRows");
+    EXPECT_EQ(rows->verticalScrollBar()->isVisible(), c.scrolls);
+    EXPECT_FALSE(rows->horizontalScrollBar()->isVisible());
+    QWidget* lastGraph = Find<QWidget>("PGraph4");
+    rows->ensureWidgetVisible(lastGraph, 0, 0);
+    EXPECT_EQ(lastGraph->visibleRegion().boundingRect(), lastGraph->rect());
+  }
+}
+
+// Every menu and every item opens with Alt and a letter of its own; F5 and F6 start and stop
+// logging, in the logger and on the dashboard, and the buttons' tool tips tell of them.
+TEST_F(DataLoggerWindow, MenusHaveKeysAndStartAndStopTheirs) {
+  const auto mnemonic = [](const QString& text) {
+    const qsizetype at = text.indexOf('&');
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+  };
+  std::set<QChar> titles;
+  for (QAction* menu : Logger().menuBar()->actions()) {
+    SCOPED_TRACE(menu->text().toStdString());
+    EXPECT_TRUE(titles.insert(mnemonic(menu->text())).second) << "no key, or a clash";
+    std::set<QChar> items;
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      EXPECT_TRUE(items.insert(mnemonic(item->text())).second) << item->text().toStdString();
+    }
+  }
+  EXPECT_TRUE(Find<QPushButton>("DL_Start_Button")->toolTip().contains("F5"));
+  EXPECT_TRUE(Find<QPushButton>("DL_Stop_Button")->toolTip().contains("F6"));
+
+  Connect();
+  struct KeyCase {
+    QWidget* window;
+    Qt::Key key;
+    bool logging;
+  };
+  Logger().Present();
+  for (const KeyCase& c :
+       {KeyCase{&Logger(), Qt::Key_F5, true}, KeyCase{&Logger(), Qt::Key_F6, false},
+        KeyCase{&Main(), Qt::Key_F5, true}, KeyCase{&Main(), Qt::Key_F6, false}}) {
+    SCOPED_TRACE(c.window->objectName().toStdString() + " " + std::to_string(c.key));
+    c.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c.window));
+    QTest::keyClick(c.window, c.key);
+    EXPECT_EQ(Logger().logger().Logging(), c.logging);
+  }
+}
+
+// While the logger records, the dashboard says so and for how long; after Stop the status
+// bar shows where the file went and offers its folder. Logging without saving is no recording.
+TEST_F(DataLoggerWindow, TheDashboardShowsARecordingAndStopTellsWhereTheFileWent) {
+  Connect();
+  PanelStatusBar* dashboard = Main().findChild<PanelStatusBar*>(QStringLiteral("DashBoardSB"));
+  auto* link = Find<QLabel>("OpenFolderLink");
+  Find<QPushButton>("DL_Start_Button")->click();
+  EXPECT_EQ(dashboard->panelText(4), "REC 00:00");
+  EXPECT_TRUE(guitest::WaitFor([&] { return dashboard->panelText(4) == "REC 00:01"; }));
+  Find<QPushButton>("DL_Stop_Button")->click();
+  EXPECT_EQ(dashboard->panelText(4), "");
+
+  const QString path = QString::fromStdString(File().string());
+  EXPECT_EQ(Panel(1), path);
+  EXPECT_EQ(Find<PanelStatusBar>("DataLoggerSB")->findChild<QLabel*>("Panel2")->toolTip(),
+            "Saved as " + path);
+  EXPECT_TRUE(link->isVisibleTo(&Logger()));
+  const QString folder = QUrl::fromLocalFile(QString::fromStdString(output_.string())).toString();
+  EXPECT_EQ(link->text(), QStringLiteral("<a href=\"%1\">Open folder</a>").arg(folder));
+
+  Find<QCheckBox>("SaveDataCB")->setChecked(false);
+  Find<QPushButton>("DL_Start_Button")->click();
+  EXPECT_EQ(Panel(1), "Output file:    kelvolog.csv");  // the next file is not saved yet
+  EXPECT_FALSE(link->isVisibleTo(&Logger()));
+  EXPECT_EQ(dashboard->panelText(4), "");
+  Find<QPushButton>("DL_Stop_Button")->click();
+}
+
+// "Close" hides the logger and leaves the program running; the decimal-comma choice applies
+// from the next Start, cannot change while logging and is kept in the logger's settings.
+TEST_F(DataLoggerWindow, CloseHidesAndTheDecimalCommaChoiceIsKept) {
+  Connect();
+  Logger().Present();
+  QAction* decimalComma = Logger().findChild<QAction*>(QStringLiteral("DecimalComma1"));
+  ASSERT_NE(decimalComma, nullptr);
+  EXPECT_FALSE(decimalComma->isChecked());
+  decimalComma->trigger();
+  Find<QPushButton>("DL_Start_Button")->click();
+  EXPECT_FALSE(decimalComma->isEnabled());
+  Find<QPushButton>("DL_Stop_Button")->click();
+  EXPECT_TRUE(decimalComma->isEnabled());
+  EXPECT_NE(ReadFile(File()).find("\r\nElapsed Time (ms);RPM;MAP;CTS;IAT\r\n"), std::string::npos);
+
+  Logger().findChild<QAction*>(QStringLiteral("Close1"))->trigger();
+  EXPECT_FALSE(Logger().isVisible());
+  EXPECT_TRUE(Main().isVisible());
+  const std::filesystem::path ini = settings_.path().parent_path() / "kelvolog.ini";
+  EXPECT_NE(ReadFile(ini).find("DecimalComma=1"), std::string::npos);
+  windows_.reset();
+  windows_ = std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}, {}});
+  EXPECT_TRUE(Logger().findChild<QAction*>(QStringLiteral("DecimalComma1"))->isChecked());
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ int main(int argc, char* argv[]) {
   }
   session.SetSampleInterval(o.sampleMs);
   const std::vector<rizazovoz::Channel> channels(o.channels.begin(), o.channels.end());
+  const rizazovoz::CellConvention cells = rizazovoz::CellConventionFor(o.decimalComma);
 
   rizazovoz::RowFile output(o.out, o.overwrite, std::time(nullptr));
   if (const auto refusal = output.Refusal()) {
@@ -208,7 +209,7 @@ int main(int argc, char* argv[]) {
                                                 devices.timeline->positionMicros()) /
                                                1'000'000)
                     : std::time(nullptr);
-      header = rizazovoz::LogHeaderText(rizazovoz::LocalDateTimeText(startedAt), o.channels);
+      header = rizazovoz::LogHeaderText(rizazovoz::LocalDateTimeText(startedAt), o.channels, cells);
     } else if (event == rizazovoz::RowGate::Event::kClosed) {
       tell(std::string(session.connected() ? "the ECU stopped answering"
                                            : "the link to the ECU went") +
@@ -233,7 +234,7 @@ int main(int argc, char* argv[]) {
           if (!failure) tell("writing " + output.Name());
         }
         row.clear();
-        rizazovoz::AppendLogRow(row, elapsedMs, channels, session.values());
+        rizazovoz::AppendLogRow(row, elapsedMs, channels, session.values(), cells);
         if (!failure) failure = output.Write(row);
         if (o.rows && output.rows() >= *o.rows) break;
       }

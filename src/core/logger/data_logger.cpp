@@ -25,6 +25,7 @@ void DataLogger::ApplySettings(const LoggerSettings& settings) {
   placement_ = settings;
   for (std::size_t n = 0; n < kLoggerChannels; ++n) SetChannel(n, settings.channels[n]);
   ApplyTimeBase(settings.timeBase);
+  SetDecimalComma(settings.decimalComma);
   logPath_ = settings.filePath;
 }
 
@@ -33,6 +34,7 @@ LoggerSettings DataLogger::CurrentSettings() const {
   settings.filePath = logPath_;
   settings.channels = selection_;
   settings.timeBase = timeBase_;
+  settings.decimalComma = decimalComma_;
   return settings;
 }
 
@@ -62,6 +64,12 @@ std::string DataLogger::SampleIntervalPanel() const { return SampleIntervalText(
 bool DataLogger::SetSaveToFile(bool save) {
   if (logging_) return false;
   saveToFile_ = save;
+  return true;
+}
+
+bool DataLogger::SetDecimalComma(bool decimalComma) {
+  if (logging_) return false;
+  decimalComma_ = decimalComma;
   return true;
 }
 
@@ -97,7 +105,8 @@ StartOutcome DataLogger::Start(std::string_view dateTimeText) {
   recorder_.ResetCounters();
   if (recording_) {
     // The header names what the columns hold: the channels the rows are read from.
-    outcome.messages = recorder_.StartRecording(dateTimeText, selection_, OutputFolder(logPath_));
+    outcome.messages = recorder_.StartRecording(dateTimeText, selection_, OutputFolder(logPath_),
+                                                CellConventionFor(decimalComma_));
   }
   return outcome;
 }

@@ -99,6 +99,10 @@ class DataLogger {
   // "Save To File"; false, and nothing changes, while logging.
   bool SetSaveToFile(bool save);
   bool SaveToFile() const { return saveToFile_; }
+  // Files with ';' between cells and ',' decimals (log_lines.h), from the next Start on;
+  // false, and nothing changes, while logging.
+  bool SetDecimalComma(bool decimalComma);
+  bool DecimalComma() const { return decimalComma_; }
   // The chosen output folder, as the user gave it; used from the next Stop on.
   void SetLogPath(std::string folder) { logPath_ = std::move(folder); }
   const std::string& LogPath() const { return logPath_; }
@@ -138,6 +142,7 @@ class DataLogger {
   std::string timeBase_ = "10";
   std::int32_t sampleInterval_ = 400;
   bool saveToFile_ = true;
+  bool decimalComma_ = false;
   std::string logPath_;
   LoggerSettings placement_;  // the window's position, kept as read
 

@@ -4,12 +4,14 @@
 
 namespace rizazovoz {
 
-std::string LogHeaderText(std::string_view dateTimeText, std::span<const std::string> channels) {
-  std::string header = "Ostrand log file\r\nTime,";
+std::string LogHeaderText(std::string_view dateTimeText, std::span<const std::string> channels,
+                          CellConvention convention) {
+  std::string header = "Ostrand log file\r\nTime";
+  header += convention.cellSeparator;
   header += dateTimeText;
   header += "\r\nElapsed Time (ms)";
   for (const std::string& channel : channels) {
-    header += ',';
+    header += convention.cellSeparator;
     header += channel;
   }
   header += "\r\n";
@@ -17,11 +19,11 @@ std::string LogHeaderText(std::string_view dateTimeText, std::span<const std::st
 }
 
 void AppendLogRow(std::string& text, std::int64_t elapsedMs, std::span<const Channel> channels,
-                  const LiveValues& values) {
+                  const LiveValues& values, CellConvention convention) {
   text += formatInteger(elapsedMs);
   for (const Channel& channel : channels) {
-    text += ',';
-    text += channel.Cell(values);
+    text += convention.cellSeparator;
+    text += channel.Cell(values, convention.decimalSeparator);
   }
   text += "\r\n";
 }

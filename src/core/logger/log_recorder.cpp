@@ -1,7 +1,6 @@
 #include "logger/log_recorder.h"
 
 #include "logger/journal_recovery.h"
-#include "logger/log_lines.h"
 #include "text/number_format.h"
 
 namespace rizazovoz {
@@ -18,7 +17,8 @@ void LogRecorder::ResetCounters() {
 
 std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeText,
                                                      const std::array<std::string, 4>& channels,
-                                                     const fs::path& folder) {
+                                                     const fs::path& folder,
+                                                     CellConvention convention) {
   std::vector<std::string> messages;
   if (unsaved_) {
     if (journal_) {
@@ -38,7 +38,8 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
   }
   journal_.reset();
   rows_.Clear();
-  header_ = LogHeaderText(dateTimeText, channels);
+  convention_ = convention;
+  header_ = LogHeaderText(dateTimeText, channels, convention_);
   unsaved_ = true;
   cadence_ = FlushCadence();
   journalProblemTold_ = false;
@@ -59,7 +60,7 @@ void LogRecorder::RecordRow(const std::array<Channel, 4>& channels, const LiveVa
                             std::int32_t sampleIntervalMs, TimePoint now) {
   elapsedMs_ += sampleIntervalMs;
   row_.clear();
-  AppendLogRow(row_, elapsedMs_, channels, values);
+  AppendLogRow(row_, elapsedMs_, channels, values, convention_);
   rows_.Append(row_);
   byteCount_ += static_cast<std::int64_t>(row_.size());
   if (journal_) {

@@ -3,7 +3,7 @@
 // sampling tick, kept in memory and, at the same time, in a journal on the disk; written as
 // the CSV file at Stop. Rows that could not be written stay, and the next Finish tries again.
 //   recorder.ResetCounters();                                    // every Start
-//   recorder.StartRecording(dateTime, channels, folder);         // Start, when saving
+//   recorder.StartRecording(dateTime, channels, folder, cells);  // Start, when saving
 //   recorder.RecordRow(channels, values, intervalMs, now);      // every tick, when saving
 //   RecordingWrite w = recorder.Finish(folder / "kelvolog.csv"); // Stop
 #include <array>
@@ -20,6 +20,7 @@
 #include "logger/flush_cadence.h"
 #include "logger/journal_list.h"
 #include "logger/log_journal.h"
+#include "logger/log_lines.h"
 #include "logger/parameter_table.h"
 #include "logger/recording_file.h"
 #include "logger/row_store.h"
@@ -43,11 +44,12 @@ class LogRecorder {
   void ResetCounters();
   // Discards the previous recording's lines (one never written is first saved from its
   // journal as a recovered file), makes the three header lines and opens the journal in
-  // `folder`. Messages for the user: what happened to an unsaved recording, a journal that
-  // cannot be kept.
+  // `folder`. The header and every row of the recording follow `convention`. Messages for
+  // the user: what happened to an unsaved recording, a journal that cannot be kept.
   std::vector<std::string> StartRecording(std::string_view dateTimeText,
                                           const std::array<std::string, 4>& channels,
-                                          const std::filesystem::path& folder);
+                                          const std::filesystem::path& folder,
+                                          CellConvention convention = kDecimalPoint);
   // The elapsed time grows by one interval; the row goes to memory and to the journal.
   void RecordRow(const std::array<Channel, 4>& channels, const LiveValues& values,
                  std::int32_t sampleIntervalMs, TimePoint now);
@@ -69,6 +71,7 @@ class LogRecorder {
 
  private:
   std::string header_;
+  CellConvention convention_ = kDecimalPoint;
   RowStore rows_;
   std::int64_t elapsedMs_ = 0;
   std::int64_t byteCount_ = 0;

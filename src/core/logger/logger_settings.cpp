@@ -25,6 +25,7 @@ LoggerSettings readLoggerSettings(const std::filesystem::path& path,
     s.channels[n] = file.getString("Log", kChannelKeys[n], s.channels[n]);
   }
   s.timeBase = file.getString("Log", "TimeBase", s.timeBase);
+  s.decimalComma = file.getBool("File", "DecimalComma", s.decimalComma);
   return s;
 }
 
@@ -40,6 +41,7 @@ std::optional<std::string> writeLoggerSettings(const LoggerSettings& settings,
   file.setInteger("Form", "Left", settings.left);
   file.setBool("Form", "InitMax", settings.initMax);
   if (!file.setString("File", "File Path", settings.filePath)) return refused("File Path");
+  file.setBool("File", "DecimalComma", settings.decimalComma);
   for (std::size_t n = 0; n < kChannelKeys.size(); ++n) {
     if (!file.setString("Log", kChannelKeys[n], settings.channels[n])) {
       return refused(kChannelKeys[n]);

@@ -22,6 +22,9 @@ struct LoggerSettings {
   std::string filePath;                                             // [File] File Path
   std::array<std::string, 4> channels{"RPM", "MAP", "CTS", "IAT"};  // [Log] Ch1 ... Ch4
   std::string timeBase = "10";                                      // [Log] TimeBase
+  // [File] DecimalComma: cells separated by ';' with ',' decimals, for a spreadsheet in a
+  // language that writes decimals with a comma (log_lines.h).
+  bool decimalComma = false;
 };
 
 // Whatever is missing, and a position that is not a whole number, reads as its default, also
@@ -30,7 +33,7 @@ struct LoggerSettings {
 LoggerSettings readLoggerSettings(const std::filesystem::path& path = kLoggerSettingsPath,
                                   const EnvironmentLookup& environment = ProcessEnvironment);
 
-// Sets all nine keys and keeps everything else the file holds. The error text, naming the
+// Sets all ten keys and keeps everything else the file holds. The error text, naming the
 // file and the reason, or nothing on success; on failure the file is left as it was.
 [[nodiscard]] std::optional<std::string> writeLoggerSettings(
     const LoggerSettings& settings, const std::filesystem::path& path = kLoggerSettingsPath);

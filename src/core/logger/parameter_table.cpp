@@ -179,8 +179,10 @@ ChannelReading Channel::Reading(const LiveValues& values) const {
   return {0, false};
 }
 
-std::string Channel::Cell(const LiveValues& values) const {
-  if (entry_ >= 0) return CellText(kTable[static_cast<std::size_t>(entry_)], values, '.');
+std::string Channel::Cell(const LiveValues& values, char decimalSeparator) const {
+  if (entry_ >= 0) {
+    return CellText(kTable[static_cast<std::size_t>(entry_)], values, decimalSeparator);
+  }
   if (slot_ >= 0) return formatInteger(values.rawSlotValues[static_cast<std::size_t>(slot_)]);
   return "0";
 }

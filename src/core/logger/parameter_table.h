@@ -3,8 +3,8 @@
 //   ChannelValue("CTS", values)  -> {85, true}   (plotted 40 higher by the graphs)
 //   ChannelText("CTS", values)   -> "86"
 // Names match exactly, letter case included; "Address0" ... "Address49" read the raw byte of
-// a slot; any other name reads 0 and writes "0". Cells always use '.' as decimal separator,
-// so that a comma-separated file keeps one number per column in every locale. A cell keeps
+// a slot; any other name reads 0 and writes "0". Cells use '.' as decimal separator unless
+// told otherwise, whatever the locale: the file's convention decides (log_lines.h). A cell keeps
 // every integer digit and as many decimals as the dashboard or the data viewer shows of the
 // same value ("INJ PW B1" 2.39, "O2 Sensor B1" 0.452, "Batt Volts*10" 138.3): a log holds at
 // least what the screen showed, never a rounded "1.4E2".
@@ -38,7 +38,7 @@ class Channel {
  public:
   explicit Channel(std::string_view name = {});
   ChannelReading Reading(const LiveValues& values) const;
-  std::string Cell(const LiveValues& values) const;
+  std::string Cell(const LiveValues& values, char decimalSeparator = '.') const;
   // The value label's text: the cell, with the screen's separator, for a value with decimals
   // (volts, trims, pulse widths: truncated they read 0 or lose their digits); the plotted
   // whole number for every other.

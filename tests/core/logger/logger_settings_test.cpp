@@ -20,19 +20,20 @@ EnvironmentLookup Environment(std::map<std::string, std::string> variables) {
   };
 }
 
-TEST(LoggerSettings, AMissingFileReadsAsDefaultsAndIsWrittenWithAllNineKeys) {
+TEST(LoggerSettings, AMissingFileReadsAsDefaultsAndIsWrittenWithAllTenKeys) {
   TempFolder folder;
   fs::create_directories(folder / "home/Documents");
   const fs::path path = folder / "bin/kelvolog.ini";
   const LoggerSettings settings =
       readLoggerSettings(path, Environment({{"HOME", (folder / "home").string()}}));
   EXPECT_EQ(settings.filePath, (folder / "home/Documents").string());
+  EXPECT_FALSE(settings.decimalComma);
   ASSERT_EQ(writeLoggerSettings(settings, path), std::nullopt);
   EXPECT_EQ(readBytes(path),
             "[Form]\nTop=50\nLeft=50\nInitMax=0\n\n"
             "[File]\nFile Path=" +
                 (folder / "home/Documents").string() +
-                "\n\n"
+                "\nDecimalComma=0\n\n"
                 "[Log]\nCh1=RPM\nCh2=MAP\nCh3=CTS\nCh4=IAT\nTimeBase=10\n");
 }
 
@@ -41,7 +42,7 @@ TEST(LoggerSettings, StoredValuesAreTakenAsTheyAreAndOtherLinesKept) {
   const fs::path path = folder / "kelvolog.ini";
   writeBytes(path,
              "[Form]\r\nTop=-20\r\nLeft=abc\r\nInitMax=2\r\n"
-             "[File]\r\nFile Path=C://\r\n"
+             "[File]\r\nFile Path=C://\r\nDecimalComma=1\r\n"
              "[Log]\r\nCh1=rpm\r\nCh3=Address7\r\nTimeBase=whatever\r\nOwn=kept\r\n");
   LoggerSettings settings = readLoggerSettings(path, Environment({}));
   EXPECT_EQ(settings.top, -20);
@@ -50,13 +51,14 @@ TEST(LoggerSettings, StoredValuesAreTakenAsTheyAreAndOtherLinesKept) {
   EXPECT_EQ(settings.filePath, "C://");
   EXPECT_EQ(settings.channels, (std::array<std::string, 4>{"rpm", "MAP", "Address7", "IAT"}));
   EXPECT_EQ(settings.timeBase, "whatever");
+  EXPECT_TRUE(settings.decimalComma);
 
   settings.channels[1] = "Batt Volts*10";
   settings.timeBase = "30";
   ASSERT_EQ(writeLoggerSettings(settings, path), std::nullopt);
   EXPECT_EQ(readBytes(path),
             "[Form]\r\nTop=-20\r\nLeft=50\r\nInitMax=1\r\n"
-            "[File]\r\nFile Path=C://\r\n"
+            "[File]\r\nFile Path=C://\r\nDecimalComma=1\r\n"
             "[Log]\r\nCh1=rpm\r\nCh3=Address7\r\nTimeBase=30\r\nOwn=kept\r\nCh2=Batt Volts*10\r\n"
             "Ch4=IAT\r\n");
   settings.channels[0] = "two\nlines";

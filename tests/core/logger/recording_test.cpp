@@ -64,6 +64,25 @@ TEST(Recording, RowsCountIntervalsAndWriteCellsWithAPointInAnyLocale) {
             "400,1200,138.0,86,0.46\r\n");
 }
 
+// The whole recording follows the convention in force at Start; it cannot change midway.
+TEST(Recording, DecimalCommaRecordingsUseSemicolonsThroughout) {
+  LoggerInFolder r;
+  ASSERT_TRUE(r.logger.SetDecimalComma(true));
+  r.logger.SetChannel(1, "Batt Volts*10");
+  r.Start();
+  EXPECT_FALSE(r.logger.SetDecimalComma(false));
+  LiveValues values = DefaultChannelValues();
+  values.batteryVolts = 13.8f;
+  EXPECT_EQ(r.Tick(values)->fileSize, "File size 21 bytes");
+  EXPECT_EQ(r.logger.Stop().panelText, "Done");
+  EXPECT_TRUE(r.logger.DecimalComma());
+  EXPECT_TRUE(r.logger.CurrentSettings().decimalComma);
+  EXPECT_EQ(readBytes(r.Csv()),
+            "Ostrand log file\r\nTime;11/12/2026 16:45:00\r\n"
+            "Elapsed Time (ms);RPM;Batt Volts*10;CTS;IAT\r\n"
+            "400;850;138,0;86;23\r\n");
+}
+
 TEST(Recording, FileSizeCountsRowCharactersOnly) {
   LoggerInFolder r;
   const char* names[] = {"Fault Codes 0", "Fault Codes 1", "Fault Codes 2", "Fault Codes 3"};

@@ -1,7 +1,8 @@
-// The row store and the date and time of the header.
+// The row store, the date and time of the header and the dashboard's recording mark.
 #include <gtest/gtest.h>
 
 #include "logger/date_time_text.h"
+#include "logger/recording_mark.h"
 #include "logger/row_store.h"
 
 namespace rizazovoz {
@@ -56,6 +57,16 @@ TEST(DateTimeText, ShortDateAndTimeOfTheLocaleWithoutTheTimeAtMidnight) {
   moment.tm_sec = 1;
   EXPECT_EQ(DateTimeText(moment, "C"), "12/11/26 00:00:01");
   EXPECT_EQ(DateTimeText(moment, "no_SUCH.locale"), "12/11/26 00:00:01");
+}
+
+TEST(RecordingMark, MinutesAndSecondsThenHours) {
+  const std::pair<long long, const char*> cases[] = {
+      {0, "REC 00:00"},      {133, "REC 02:13"},      {3599, "REC 59:59"},
+      {3600, "REC 1:00:00"}, {36125, "REC 10:02:05"}, {-5, "REC 00:00"},
+  };
+  for (const auto& [seconds, text] : cases) {
+    EXPECT_EQ(RecordingMarkText(std::chrono::seconds(seconds)), text) << seconds;
+  }
 }
 
 }  // namespace
