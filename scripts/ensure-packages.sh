@@ -34,6 +34,6 @@ RIZAZOVOZ_BUILD_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang-16 libclang-rt-16-dev
   desktop-file-utils appstream
-  xvfb xauth openbox  # the window tests run the program under a real window manager
+  xvfb xauth openbox xdotool  # the window tests run the program under a real window manager
 )
 RIZAZOVOZ_DISPLAY_PACKAGES=(xvfb xauth)

@@ -85,7 +85,11 @@ void PresentBeside(QWidget& window, const QWidget* anchor) {
     const ScreenRect placed =
         besideAnchor ? PlaceBeside(wanted, ToScreenRect(anchor->frameGeometry()), UsableScreens())
                      : KeepOnScreen(wanted, UsableScreens());
-    MoveClientTo(window, QPoint(placed.x + frame.left(), placed.y + frame.top()));
+    // A window shown again where it was is not moved: a window manager may take a position
+    // set on a window it mapped before for its frame's, and shift it by the title bar.
+    if (!(placed == wanted)) {
+      MoveClientTo(window, QPoint(placed.x + frame.left(), placed.y + frame.top()));
+    }
     KeepPlacement(window);
   }
   window.show();

@@ -18,8 +18,29 @@ namespace {
 #ifdef RIZAZOVOZ_PROGRAM_PATH
 
 bool HaveTools() {
-  return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty() &&
-         !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
+  for (const char* tool : {"xvfb-run", "openbox", "xdotool"}) {
+    if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+  }
+  return true;
+}
+
+// Runs `script` (sh, with the program's path as $0) under openbox on a virtual screen.
+QString UnderOpenbox(const std::filesystem::path& folder, const std::string& script,
+                     const char* screen) {
+  QProcess run;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  run.setProcessEnvironment(environment);
+  run.setWorkingDirectory(QString::fromStdString(folder.string()));
+  run.start(QStringLiteral("xvfb-run"),
+            {QStringLiteral("-a"), QStringLiteral("-s"),
+             QStringLiteral("-screen 0 %1x24").arg(QString::fromLatin1(screen)),
+             QStringLiteral("sh"), QStringLiteral("-c"),
+             QString::fromStdString("openbox >/dev/null 2>&1 & sleep 1\n" + script),
+             QStringLiteral(RIZAZOVOZ_PROGRAM_PATH)});
+  EXPECT_TRUE(run.waitForFinished(60000)) << "still running";
+  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  return QString::fromUtf8(run.readAllStandardOutput());
 }
 
 std::string Read(const std::filesystem::path& path) {
@@ -32,25 +53,13 @@ std::string Read(const std::filesystem::path& path) {
 // Starts the program `starts` times, one after the other, each closed by SIGTERM (as a
 // desktop logging out closes it) once up, on a screen of that size under openbox.
 void StartUnderOpenbox(const std::filesystem::path& folder, int starts, const char* screen) {
-  const std::string script =
-      "openbox >/dev/null 2>&1 & sleep 1\n"
-      "for i in $(seq " + std::to_string(starts) + "); do\n"
-      "  \"$0\" --simulate >/dev/null 2>&1 & p=$!\n"
-      "  sleep 2\n"
-      "  kill -TERM $p; wait $p\n"
-      "done\n";
-  QProcess run;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  run.setProcessEnvironment(environment);
-  run.setWorkingDirectory(QString::fromStdString(folder.string()));
-  run.start(QStringLiteral("xvfb-run"),
-            {QStringLiteral("-a"), QStringLiteral("-s"),
-             QStringLiteral("-screen 0 %1x24").arg(QString::fromLatin1(screen)),
-             QStringLiteral("sh"), QStringLiteral("-c"), QString::fromStdString(script),
-             QStringLiteral(RIZAZOVOZ_PROGRAM_PATH)});
-  ASSERT_TRUE(run.waitForFinished(60000)) << "still running";
-  EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  UnderOpenbox(folder,
+               "for i in $(seq " + std::to_string(starts) + "); do\n"
+               "  \"$0\" --simulate >/dev/null 2>&1 & p=$!\n"
+               "  sleep 2\n"
+               "  kill -TERM $p; wait $p\n"
+               "done\n",
+               screen);
 }
 
 TEST(UnderAWindowManager, FiveStartsLeaveTheWindowsWhereTheyWere) {
@@ -83,6 +92,31 @@ TEST(UnderAWindowManager, APositionOffEveryScreenComesBackInside) {
   EXPECT_LE(number("Top="), 100) << written;
   EXPECT_GE(number("Left="), 0) << written;
   EXPECT_LE(number("Left="), 1024 - 767) << written;
+}
+
+// A secondary window closed and opened again comes back where it was, not a title bar lower.
+TEST(UnderAWindowManager, AWindowOpenedAgainComesBackWhereItWas) {
+  if (!HaveTools()) GTEST_SKIP() << "xvfb-run, openbox or xdotool is not installed";
+  guitest::TempSettingsFile settings;
+  const std::filesystem::path folder = settings.path().parent_path().parent_path();
+  std::filesystem::create_directories(folder / "bin");
+  const QString places = UnderOpenbox(
+      folder,
+      "\"$0\" --simulate >/dev/null 2>&1 & p=$!\n"
+      "sleep 2\n"
+      "w=$(xdotool search --name 'DashBoard' | head -1)\n"
+      "for i in 1 2 3; do\n"
+      "  xdotool windowactivate --sync $w; sleep 0.3\n"
+      "  xdotool key alt+v; sleep 0.3; xdotool key Down Return; sleep 1\n"
+      "  xdotool getwindowgeometry $(xdotool search --onlyvisible --name 'DataLogger' | head -1) | grep Position\n"
+      "  xdotool key Escape; sleep 0.5\n"
+      "done\n"
+      "kill -TERM $p; wait $p\n",
+      "1024x600");
+  const QStringList lines = places.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << places.toStdString();
+  EXPECT_EQ(lines[1].toStdString(), lines[0].toStdString());
+  EXPECT_EQ(lines[2].toStdString(), lines[0].toStdString());
 }
 
 #else
