@@ -9,6 +9,7 @@
 #include "fit_to_screen.h"
 #include "font_cells.h"
 #include "screen_placement.h"
+#include "shown_refresh.h"
 #include "widget_colours.h"
 
 namespace rizazovoz {
@@ -130,8 +131,7 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(10);
-  connect(timer_, &QTimer::timeout, this, &TActuatorForm::Timer1Timer);
-  timer_->start();
+  new ShownRefresh(*this, *timer_, [this] { Timer1Timer(); });
 }
 
 void TActuatorForm::EnableTests(std::uint8_t flags) {
@@ -192,9 +192,14 @@ void TActuatorForm::ShowActivity() {
   activityLabel_->setVisible(!text.isEmpty());
 }
 
-void TActuatorForm::Timer1Timer() {
+void TActuatorForm::ObserveEcu() {
   const EcuSession& session = main_.session();
   activity_.Observe(session.poller().actuatorWanted(), session.connected());
+  if (isVisible()) ShowActivity();
+}
+
+void TActuatorForm::Timer1Timer() {
+  const EcuSession& session = main_.session();
   ShowActivity();
 
   const auto texts = panel_.Monitors(session.values(), separator_);

@@ -31,7 +31,10 @@ class TActuatorForm final : public QMainWindow {
   void ChooseTest(int test);  // what each of the View menu's items does
   void SetBtnClick();
   void CancelBtnClick();
+  // The monitors and the test under way, while the window is shown.
   void Timer1Timer();
+  // After every poll: follows what the ECU holds, shown or not.
+  void ObserveEcu();
 
   const ActuatorPanel& panel() const { return panel_; }
   const ActuatorActivity& activity() const { return activity_; }

@@ -214,6 +214,7 @@ void TDashBoardForm::ResetECU1Click() {
 
 void TDashBoardForm::Timer1Timer() {
   session_->Tick();
+  router_->AfterTick();
   ShowConnectHint();
 }
 

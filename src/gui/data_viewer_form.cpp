@@ -8,6 +8,7 @@
 #include "fit_to_screen.h"
 #include "font_cells.h"
 #include "screen_placement.h"
+#include "shown_refresh.h"
 #include "widget_colours.h"
 
 namespace rizazovoz {
@@ -89,8 +90,7 @@ TDataViewerForm::TDataViewerForm(TDashBoardForm& main, char decimalSeparator, QW
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
   timer_->setInterval(500);
-  connect(timer_, &QTimer::timeout, this, &TDataViewerForm::Timer1Timer);
-  timer_->start();
+  new ShownRefresh(*this, *timer_, [this] { Timer1Timer(); });
 }
 
 void TDataViewerForm::SetMode(bool formatted) {

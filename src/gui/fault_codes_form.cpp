@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "screen_placement.h"
+#include "shown_refresh.h"
 
 namespace rizazovoz {
 namespace {
@@ -54,13 +55,14 @@ TFaultCodesForm::TFaultCodesForm(const LiveValues& values, QWidget* parent)
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
-  timer_->setInterval(100);  // started by the first identity
-  connect(timer_, &QTimer::timeout, this, &TFaultCodesForm::Timer1Timer);
+  timer_->setInterval(100);
+  // From the first identity on, while shown.
+  refresh_ = new ShownRefresh(*this, *timer_, [this] { Timer1Timer(); }, false);
 }
 
 void TFaultCodesForm::SetIdentity(std::string_view identity) {
   report_.SetIdentity(identity);
-  timer_->start();
+  refresh_->Enable();
 }
 
 void TFaultCodesForm::Present() {

@@ -1,6 +1,6 @@
 #pragma once
 // The fault code viewer: current faults on the left, stored ones on the right, in the
-// connected ECU's own words, refreshed ten times a second from the live fault bytes. The
+// connected ECU's own words, refreshed ten times a second from the live fault bytes while shown. The
 // lists can be selected and copied into a job sheet.
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -9,6 +9,7 @@
 
 #include "livedata/fault_code_report.h"
 #include "livedata/live_values.h"
+#include "shown_refresh.h"
 
 namespace rizazovoz {
 
@@ -30,6 +31,7 @@ class TFaultCodesForm final : public QMainWindow {
   QPlainTextEdit* current_ = nullptr;
   QPlainTextEdit* stored_ = nullptr;
   QTimer* timer_ = nullptr;
+  ShownRefresh* refresh_ = nullptr;
 };
 
 }  // namespace rizazovoz

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "screen_placement.h"
+#include "shown_refresh.h"
 
 namespace rizazovoz {
 namespace {
@@ -41,13 +42,14 @@ TStatusForm::TStatusForm(const LiveValues& values, QWidget* parent)
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("StatusTimer"));
-  timer_->setInterval(100);  // started by the first identity
-  connect(timer_, &QTimer::timeout, this, &TStatusForm::StatusTimerTimer);
+  timer_->setInterval(100);
+  // From the first identity on, while shown.
+  refresh_ = new ShownRefresh(*this, *timer_, [this] { StatusTimerTimer(); }, false);
 }
 
 void TStatusForm::SetIdentity(std::string_view identity) {
   report_.SetIdentity(identity);
-  timer_->start();
+  refresh_->Enable();
 }
 
 void TStatusForm::Present() {

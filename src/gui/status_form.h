@@ -8,6 +8,7 @@
 
 #include "livedata/live_values.h"
 #include "livedata/status_flag_report.h"
+#include "shown_refresh.h"
 
 namespace rizazovoz {
 
@@ -29,6 +30,7 @@ class TStatusForm final : public QMainWindow {
   StatusFlagReport report_;
   QTableWidget* grid_ = nullptr;
   QTimer* timer_ = nullptr;
+  ShownRefresh* refresh_ = nullptr;
 };
 
 }  // namespace rizazovoz

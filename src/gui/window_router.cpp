@@ -49,6 +49,10 @@ void WindowRouter::ShowRecordingMark(const QString& mark) {
   mainStatusBar_.setPanelTextWidening(kRecordingPanel, mark);
 }
 
+void WindowRouter::AfterTick() {
+  if (actuators_ != nullptr) actuators_->ObserveEcu();
+}
+
 void WindowRouter::CloseWithProgram() {
   if (dataLogger_) dataLogger_->CloseWithProgram();
 }

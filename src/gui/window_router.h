@@ -51,6 +51,9 @@ class WindowRouter final : public StatusPanels, public EcuWindows {
   // The logger's mark on the dashboard while it records ("REC 02:13"); empty when it does not.
   void ShowRecordingMark(const QString& mark);
 
+  // After every tick of the ECU conversation.
+  void AfterTick();
+
   // The program is closing: the windows that keep something write it now.
   void CloseWithProgram();
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "gui_test_support.h"
 #include "program_windows.h"
@@ -118,6 +119,23 @@ TEST_F(ActuatorWindow, RpmControlHoldsTheEngineAndCancelLetsItFallBack) {
   // Back to the ECU's own (fast, while cold) idle, some way below the held 1200.
   EXPECT_TRUE(guitest::WaitFor(
       [&] { return Main().session().values().targetIdle < 1150 && EngineSpeed() < 1150; }));
+}
+
+// Hidden, the window's 10 ms refresh sleeps, but it still follows what the ECU holds: opened
+// again, it shows the acknowledged test as running.
+TEST_F(ActuatorWindow, HiddenItWakesNobodyAndStillKnowsWhatTheEcuHolds) {
+  Connect();
+  Find<QAction>("RPMControl1")->trigger();
+  Set("1200");
+  Form().hide();
+  EXPECT_FALSE(Form().findChild<QTimer*>("Timer1")->isActive());
+  EXPECT_TRUE(Sent(ActuatorMode::RpmControl, 153));
+  ASSERT_TRUE(guitest::WaitFor([&] { return !Main().session().poller().actuatorWanted(); }));
+  QTest::qWait(100);  // acknowledged while hidden
+  Form().Present();
+  EXPECT_EQ(Find<QLabel>("Activity_Label")->text(), "RPM Control running: Cancel ends it");
+  EXPECT_EQ(Find<QLabel>("Monitor2Label")->text(), QString::number(EngineSpeed()));
+  EXPECT_TRUE(Form().findChild<QTimer*>("Timer1")->isActive());
 }
 
 TEST_F(ActuatorWindow, EntriesThatCannotBeSentAreRefusedWithAMessage) {

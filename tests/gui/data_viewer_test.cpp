@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -106,6 +107,21 @@ TEST_F(DataViewer, ShowsTheLiveValuesFormattedAndRawOnBothPages) {
   Viewer().Timer1Timer();
   EXPECT_EQ(Frame(0)->title(), "Fault Flags 1");
   EXPECT_EQ(Value(4), QString::number(Values().statusFlags[0]));
+}
+
+// Hidden, the viewer refreshes nothing; shown, it shows the values of that moment at once.
+TEST_F(DataViewer, RefreshesOnlyWhileShownAndIsCurrentTheMomentItIsShown) {
+  Connect();
+  ASSERT_TRUE(guitest::WaitFor([&] { return Values().engineSpeed > 0; }));
+  auto* timer = Viewer().findChild<QTimer*>("Timer1");
+  EXPECT_FALSE(timer->isActive());
+  EXPECT_EQ(Value(1), "");  // as laid out: never refreshed while hidden
+  Viewer().Present();
+  const char sep = decimalSeparatorFromLocale();
+  EXPECT_EQ(Value(1).toStdString(), formatFixed(Values().engineSpeed, 5, 0, sep));
+  EXPECT_TRUE(timer->isActive());
+  Viewer().hide();
+  EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(DataViewer, PageKeysTurnThePageAndCtrlMSwitchesTheMode) {

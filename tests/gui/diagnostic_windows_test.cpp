@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "gui_test_support.h"
 #include "program_windows.h"
@@ -46,10 +47,20 @@ TEST_F(DiagnosticWindows, EmptyUntilAnEcuNamesItselfThenLive) {
 
   Main().Connect1Click();
   ASSERT_TRUE(guitest::WaitFor([&] { return EcuId() == "1103"; }));
-  ASSERT_TRUE(guitest::WaitFor([&] { return Cell(0, 0) == "Evap. Can. Purge"; }));
+  // Hidden, the viewers refresh nothing: their timers wake nobody.
+  QTest::qWait(250);
+  EXPECT_EQ(Cell(0, 0), "");
+  EXPECT_FALSE(windows_->statusFlags().findChild<QTimer*>("StatusTimer")->isActive());
+  EXPECT_FALSE(windows_->faultCodes().findChild<QTimer*>("Timer1")->isActive());
+
+  // Shown, they show the ECU's values at once, and follow them.
+  windows_->statusFlags().Present();
+  windows_->faultCodes().Present();
+  EXPECT_EQ(Cell(0, 0), "Evap. Can. Purge");
   EXPECT_EQ(Cell(6, 0), "PS Switch");
   EXPECT_TRUE(Cell(3, 1) == "IDLE" || Cell(3, 1) == "OPEN") << Cell(3, 1).toStdString();
-  ASSERT_TRUE(guitest::WaitFor([&] { return !Memo("SFMemo").isEmpty(); }));
+  EXPECT_FALSE(Memo("SFMemo").isEmpty());
+  EXPECT_TRUE(windows_->statusFlags().findChild<QTimer*>("StatusTimer")->isActive());
   // What the memos show is what the ECU's fault bytes say now.
   FaultCodeReport report;
   report.SetIdentity("1103");
@@ -57,6 +68,8 @@ TEST_F(DiagnosticWindows, EmptyUntilAnEcuNamesItselfThenLive) {
   const LiveValues& values = Main().session().values();
   EXPECT_EQ(Memo("CFMemo").toStdString(), report.CurrentText(values.faultFlags));
   EXPECT_EQ(Memo("SFMemo").toStdString(), report.StoredText(values.faultFlags));
+  windows_->faultCodes().hide();
+  EXPECT_FALSE(windows_->faultCodes().findChild<QTimer*>("Timer1")->isActive());
 }
 
 TEST_F(DiagnosticWindows, MenuItemsAndTheLampShowTheWindows) {
