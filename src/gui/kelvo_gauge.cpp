@@ -37,12 +37,23 @@ QImage TKelvoGauge::render() const {
 }
 
 void TKelvoGauge::compose() {
+  const GaugeSnapshot now = snapshot();
+  // The face (ring, ticks, title) is drawn again only when it changes: a new value costs the
+  // needle and the read-out alone, which is most of what the dashboard does at rest.
+  if (!faceOf_ || !sameGaugeFace(*faceOf_, now) || face_.size() != size()) {
+    face_ = QImage(size(), QImage::Format_RGB32);
+    face_.fill(Qt::black);
+    QPainter painter(&face_);
+    QtGaugeCanvas canvas(painter);
+    paintGaugeFace(now, canvas);
+    faceOf_ = now;
+  }
   // The picture's buffer is reused from paint to paint while the size stays the same.
   if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
-  picture_.fill(Qt::black);
   QPainter painter(&picture_);
+  painter.drawImage(0, 0, face_);
   QtGaugeCanvas canvas(painter);
-  paintGauge(snapshot(), canvas);
+  paintGaugeValue(now, canvas);
   ++composeCount_;
 }
 

@@ -5,6 +5,7 @@
 // per paint and the dial never flickers.
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "gauge/gauge_painter.h"
 #include "gauge/kelvo_gauge_model.h"
@@ -46,6 +47,8 @@ class TKelvoGauge final : public QWidget, private GaugeRepaintListener {
   void compose();
 
   KelvoGaugeModel model_;
+  QImage face_;                          // what does not follow the value
+  std::optional<GaugeSnapshot> faceOf_;  // the state face_ was drawn for
   QImage picture_;
   int composeCount_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFontMetrics>
 
 #include "font_cells.h"
@@ -74,6 +76,24 @@ TEST_F(KelvoGaugeWidget, ComposesOnlyWhenTheWholePercentageChanges) {
   gauge.SetGTitle(QStringLiteral("RPM"));
   gauge.SetGTitle(QStringLiteral("RPM"));
   EXPECT_EQ(gauge.composeCount(), composed + 3);
+}
+
+// The face is kept between values: whatever changes, the picture is the one drawn afresh.
+TEST_F(KelvoGaugeWidget, TheKeptFaceNeverShowsAnOldTitleOrTicks) {
+  TKelvoGauge gauge;
+  gauge.resize(255, 255);
+  (void)gauge.SetMaxValue(8000);
+  const auto step = [&](const char* what, const std::function<void()>& change) {
+    SCOPED_TRACE(what);
+    change();
+    EXPECT_EQ(gauge.picture(), gauge.render());
+  };
+  step("a value", [&] { gauge.SetProgress(2500); });
+  step("another value", [&] { gauge.SetProgress(6100); });
+  step("the title", [&] { gauge.SetGTitle(QStringLiteral("KPH")); });
+  step("the ticks", [&] { gauge.SetnTicks(13); });
+  step("the border", [&] { gauge.model().SetBorderStyle(TFormBorderStyle::bsNone); });
+  step("a value again", [&] { gauge.SetProgress(10); });
 }
 
 TEST_F(KelvoGaugeWidget, RefusedLimitLeavesTheRangeAndTellsWhy) {

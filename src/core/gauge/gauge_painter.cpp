@@ -92,19 +92,24 @@ void paintAsNeedle(const GaugeSnapshot& s, const GaugeRect& r, int percent, Gaug
         pixel(std::floor((1 - std::sin(angle)) * (bottom - 1)))});
 }
 
-void paintAs270(const GaugeSnapshot& s, const GaugeRect& r, int percent, GaugeCanvas& canvas) {
-  const GaugeProperties& p = s.properties;
-  const int cx = s.width / 2;
-  const int cy = s.height / 2;
-  const int q = cy / 4;
-  const int t = cx / 3;
-  const GaugePoint centre{cx, cy};
+// The 270-degree dial's geometry, shared by its two layers.
+struct DialGeometry {
+  int cx, cy, q, t;
+  GaugePoint centre;
+
+  explicit DialGeometry(const GaugeSnapshot& s)
+      : cx(s.width / 2), cy(s.height / 2), q(cy / 4), t(cx / 3), centre{cx, cy} {}
   // A point on the radial at `angle` (0 = 9 o'clock, growing clockwise on the screen), `inset`
   // pixels inside the half-extents.
-  const auto radial = [&](double angle, int inset) {
+  GaugePoint radial(double angle, int inset) const {
     return GaugePoint{pixel(cx - std::cos(angle) * (cx - inset)),
                       pixel(cy - std::sin(angle) * (cy - inset))};
-  };
+  }
+};
+
+void paintFace270(const GaugeSnapshot& s, const GaugeRect& r, GaugeCanvas& canvas) {
+  const GaugeProperties& p = s.properties;
+  const DialGeometry g(s);
 
   canvas.setBrush(s.color);
   canvas.setPen(s.color, 1);
@@ -120,7 +125,7 @@ void paintAs270(const GaugeSnapshot& s, const GaugeRect& r, int percent, GaugeCa
   const int ticks = p.nTicks == 1 ? 2 : p.nTicks;
   const double step = ticks > 1 ? (3 * kPi / 2) / (ticks - 1) : 0.0;
   double angle = 7 * kPi / 4;
-  for (int i = 0; i < ticks; ++i, angle += step) line(canvas, centre, radial(angle, 5));
+  for (int i = 0; i < ticks; ++i, angle += step) line(canvas, g.centre, g.radial(angle, 5));
 
   // The inner disc hides the inner part of every tick line, leaving short marks on the ring.
   canvas.setBrush(p.backColor);
@@ -129,25 +134,34 @@ void paintAs270(const GaugeSnapshot& s, const GaugeRect& r, int percent, GaugeCa
 
   canvas.setFont(p.foreColor, std::nullopt);
   const GaugeSize titleSize = canvas.textExtent(p.title);
-  canvas.textOut({cx - titleSize.width / 2, (13 * s.height) / 16}, p.title);
+  canvas.textOut({g.cx - titleSize.width / 2, (13 * s.height) / 16}, p.title);
+}
 
+void paintValue270(const GaugeSnapshot& s, int percent, GaugeCanvas& canvas) {
+  const GaugeProperties& p = s.properties;
+  const DialGeometry g(s);
   // 0 % points at the first tick, 50 % straight up, 100 % at the last tick; drawn at 0 % too.
   double needle = percent * 0.01 * (3 * kPi / 2) - kPi / 4;
   if (needle < 0) needle += 2 * kPi;
   canvas.setPen(p.needleColor2, 3);
-  line(canvas, centre, radial(needle, 12));
+  line(canvas, g.centre, g.radial(needle, 12));
   canvas.setPen(p.needleColor1, 1);
-  line(canvas, centre, radial(needle, 10));
+  line(canvas, g.centre, g.radial(needle, 10));
 
   // The read-out box over the needle, with the value itself right-aligned inside it.
   const int boxTop = (5 * s.height) / 8;
   canvas.setPen(p.lcdColor, 1);
   canvas.setBrush(p.lcdColor);
-  canvas.roundRect({cx - t, boxTop, cx + t, boxTop + q}, t / 2, q / 2);
+  canvas.roundRect({g.cx - g.t, boxTop, g.cx + g.t, boxTop + g.q}, g.t / 2, g.q / 2);
   const std::string digits = formatInteger(p.progress);
-  canvas.setFont(p.backColor, q - 4);
+  canvas.setFont(p.backColor, g.q - 4);
   const GaugeSize digitsSize = canvas.textExtent(digits);
-  canvas.textOut({(cx + t) - (digitsSize.width + 5), boxTop + 2}, digits);
+  canvas.textOut({(g.cx + g.t) - (digitsSize.width + 5), boxTop + 2}, digits);
+}
+
+int PercentOf(const GaugeProperties& p) {
+  // A snapshot from KelvoGaugeModel is always within 0..100; a hand-made one is held there.
+  return std::clamp(gaugePercentDone(p.minValue, p.maxValue, p.progress), 0, 100);
 }
 
 }  // namespace
@@ -158,12 +172,22 @@ GaugeRect gaugePaintRect(TFormBorderStyle borderStyle, int width, int height) {
 }
 
 void paintGauge(const GaugeSnapshot& snapshot, GaugeCanvas& canvas) {
+  paintGaugeFace(snapshot, canvas);
+  paintGaugeValue(snapshot, canvas);
+}
+
+void paintGaugeFace(const GaugeSnapshot& snapshot, GaugeCanvas& canvas) {
   const GaugeProperties& p = snapshot.properties;
   canvas.setBrush(gauge_colors::kBlack);
   canvas.fillRect({0, 0, snapshot.width, snapshot.height});
+  if (p.kind != TKelvoGaugeKind::rgk270) return;
+  paintFace270(snapshot, gaugePaintRect(p.borderStyle, snapshot.width, snapshot.height), canvas);
+}
+
+void paintGaugeValue(const GaugeSnapshot& snapshot, GaugeCanvas& canvas) {
+  const GaugeProperties& p = snapshot.properties;
   const GaugeRect rect = gaugePaintRect(p.borderStyle, snapshot.width, snapshot.height);
-  // A snapshot from KelvoGaugeModel is always within 0..100; a hand-made one is held there.
-  const int percent = std::clamp(gaugePercentDone(p.minValue, p.maxValue, p.progress), 0, 100);
+  const int percent = PercentOf(p);
   switch (p.kind) {
     case TKelvoGaugeKind::rgkText:
       paintAsNothing(snapshot, rect, canvas);
@@ -179,9 +203,19 @@ void paintGauge(const GaugeSnapshot& snapshot, GaugeCanvas& canvas) {
       paintAsNeedle(snapshot, rect, percent, canvas);
       break;
     case TKelvoGaugeKind::rgk270:
-      paintAs270(snapshot, rect, percent, canvas);
+      paintValue270(snapshot, percent, canvas);
       break;
   }
+}
+
+bool sameGaugeFace(const GaugeSnapshot& a, const GaugeSnapshot& b) {
+  const GaugeProperties& p = a.properties;
+  const GaugeProperties& q = b.properties;
+  // The value alone may differ; for the 270-degree dial only the face layer reads the rest.
+  return a.width == b.width && a.height == b.height && a.color == b.color && p.kind == q.kind &&
+         p.nTicks == q.nTicks && p.title == q.title && p.borderStyle == q.borderStyle &&
+         p.foreColor == q.foreColor && p.backColor == q.backColor &&
+         p.borderColor == q.borderColor;
 }
 
 }  // namespace rizazovoz

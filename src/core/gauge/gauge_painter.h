@@ -21,4 +21,12 @@ GaugeRect gaugePaintRect(TFormBorderStyle borderStyle, int width, int height);
 // does not flicker while it is updated with every sample.
 void paintGauge(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
 
+// The same picture in two layers, for a backend that keeps the first between values: what
+// does not follow the value (the 270-degree dial's face, ticks and title; for the other kinds
+// the black ground only), then what does, drawn over it.
+void paintGaugeFace(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
+void paintGaugeValue(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
+// Whether two snapshots have the same face: they differ at most in the value.
+bool sameGaugeFace(const GaugeSnapshot& a, const GaugeSnapshot& b);
+
 }  // namespace rizazovoz
