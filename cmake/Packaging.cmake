@@ -118,6 +118,9 @@ string(JOIN "\n" CPACK_DEBIAN_GUI_DESCRIPTION
   "The logger without a screen, the simulated ECU and the cable's udev rule come"
   "with rizazovoz-log, on which this package depends.")
 set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "rizazovoz-log (= ${PROJECT_VERSION})")
+# rizazovoz 1.4 was first one package that held the logger's files too: this one takes them
+# over when it is installed in its place.
+set(CPACK_DEBIAN_LOG_PACKAGE_REPLACES "rizazovoz (<= 1.4)")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
