@@ -41,6 +41,20 @@ echo "== the menu entry and the AppStream data"
 desktop-file-validate build/packaging/rizazovoz.desktop || failed=1
 appstreamcli validate --no-net packaging/org.rizazovoz.rizazovoz.metainfo.xml || failed=1
 
+# rizazovoz-log alone, cross-built for arm64 (a computer left in the car), run under qemu
+# beside the native build.
+if command -v qemu-aarch64-static >/dev/null 2>&1 && command -v aarch64-linux-gnu-g++ >/dev/null 2>&1; then
+  configure build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+    -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    -DRIZAZOVOZ_BUILD_GUI=OFF -DRIZAZOVOZ_BUILD_TESTS=OFF -DRIZAZOVOZ_BUILD_BENCH=OFF
+  build build-arm64 rizazovoz-log
+  echo "== rizazovoz-log for arm64 under qemu"
+  packaging/check-arm64-log.sh build/src/app/log/rizazovoz-log build-arm64/src/app/log/rizazovoz-log ||
+    failed=1
+else
+  echo "== no qemu-aarch64-static or aarch64-linux-gnu-g++: rizazovoz-log for arm64 not tested"
+fi
+
 # libFuzzer comes with clang: each fuzz target for 20 s from the checked-in corpus. A crash, a
 # leak, a sanitizer report or a slow input fails, with the input left in build-fuzz/artifacts.
 fuzz_cxx=clang++-16  # clang 14, Debian 12's default, does not compile the core
