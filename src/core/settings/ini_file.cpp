@@ -52,7 +52,6 @@ struct LineKind {
 };
 
 LineKind classify(std::string_view line) {
-  if (line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
   const std::string_view text = trimmed(line);
   if (text.empty() || isComment(text)) return {};
   if (text.front() == '[') {
@@ -81,8 +80,15 @@ struct IniFile::Content {
   };
   std::vector<Line> lines;
   std::string newLineEnd = "\n";  // for lines the program adds: the file's first line end
+  // A byte order mark opens the file, not its first line: kept apart, so that positions in
+  // the first line are the line's own. One further inside is just bytes of its line.
+  std::string byteOrderMark;
 
   void parse(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) {
+      byteOrderMark = kByteOrderMark;
+      text.remove_prefix(kByteOrderMark.size());
+    }
     for (std::size_t pos = 0; pos < text.size();) {
       const std::size_t lf = text.find('\n', pos);
       if (lf == std::string_view::npos) {
@@ -158,7 +164,7 @@ struct IniFile::Content {
   }
 
   std::string text() const {
-    std::string out;
+    std::string out = byteOrderMark;
     for (const Line& line : lines) {
       out += line.text;
       out += line.end;

@@ -79,6 +79,7 @@ TEST(IniFile, EveryLineSurvivesAnyNumberOfCloses) {
       {"a NUL byte", std::string("[Form]\nTop=5\n; a\0b\n[Display]\nx=\0\nTempUnits=F\n", 45)},
       {"no line end at the end", "[InjFlow]\r\nFlowRate=180"},
       {"a byte order mark", "\xEF\xBB\xBF[Form]\nTop=5\n"},
+      {"a byte order mark inside the file", "[Form]\n\xEF\xBB\xBFTop=5\nLeft=7\n"},
       {"lines that are not settings",
        "junk\n=novalue\n[Comms]\nTempUnits]\n  \n\n\nBaudRate=7812\n"},
       {"keys before any header", "Top=9\n[Form]\nLeft=3\n"},
