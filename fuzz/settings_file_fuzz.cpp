@@ -2,8 +2,8 @@
 // setting of the main window and of the logger read and written back.
 //
 // Checked: read and written without a change, a file is the same bytes; after a close, every
-// line of the file is still there in its order (a setting's value may change, nothing else);
-// and a second close changes nothing.
+// line of the file is still there in its order (a setting's value may change, nothing else),
+// and a byte order mark still opens the file; and a second close changes nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -82,9 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string once = fuzz::Closed(text);
   FUZZ_CHECK(fuzz::Closed(once) == once);
 
-  const std::vector<std::string_view> written = fuzz::Lines(once);
+  // A byte order mark opens the file, before whatever the close adds, and is no line's.
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  FUZZ_CHECK(text.starts_with(kMark) == std::string_view(once).starts_with(kMark));
+  const auto withoutMark = [&](std::string_view all) {
+    return all.starts_with(kMark) ? all.substr(kMark.size()) : all;
+  };
+  const std::vector<std::string_view> written = fuzz::Lines(withoutMark(once));
   std::size_t next = 0;
-  for (const std::string_view line : fuzz::Lines(text)) {
+  for (const std::string_view line : fuzz::Lines(withoutMark(text))) {
     const std::string_view kept = fuzz::Kept(line);
     while (next < written.size() && !written[next].starts_with(kept)) ++next;
     FUZZ_CHECK(next < written.size());
