@@ -195,8 +195,9 @@ void TDashBoardForm::ShowConnectHint() {
   connectHint_->setText(text);
   connectHint_->setToolTip(advice);
   connectHint_->setVisible(!text.isEmpty());
-  // The fifth panel is blank: the hint takes its room.
-  statusBar_->findChild<QLabel*>(QStringLiteral("Panel5"))->setVisible(text.isEmpty());
+  // The fifth panel is blank but for the logger's REC mark: the hint takes its room.
+  const bool recording = !statusBar_->panelText(kRecordingPanel).isEmpty();
+  statusBar_->findChild<QLabel*>(QStringLiteral("Panel5"))->setVisible(text.isEmpty() || recording);
 }
 
 void TDashBoardForm::ResetECU1Click() {

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "dashboard_form.h"
+#include "fit_to_screen.h"
 #include "font_cells.h"
 #include "logger/channel_warning.h"
 #include "logger/date_time_text.h"
@@ -205,17 +206,7 @@ void TDataLoggerForm::BuildMenus() {
 }
 
 void TDataLoggerForm::FitInside(const QRect& usable) {
-  if (QLayout* own = layout()) own->activate();
-  const QSize natural = sizeHint();
-  // One scroll bar wider where the rows scroll, so that they never scroll sideways as well.
-  const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-  setMaximumSize(natural + QSize(scrollBar, 0));
-  const QSize room = usable.size().shrunkBy(FrameMargins(*this));
-  QSize size = natural.boundedTo(room);
-  if (size.height() < natural.height()) {
-    size.setWidth(std::min(natural.width() + scrollBar, room.width()));
-  }
-  resize(size.expandedTo(minimumSizeHint()));
+  FitWithin(*this, usable, FrameMargins(*this));
 }
 
 void TDataLoggerForm::BuildRow(QWidget* area, std::size_t channel) {

@@ -7,20 +7,9 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "screen_placement.h"
+
 namespace rizazovoz {
-namespace {
-
-// A frame before the window manager has drawn one: a title bar and thin borders.
-constexpr QMargins kAssumedFrame{4, 28, 4, 4};
-
-QMargins FrameOf(const QWidget& shown) {
-  const QRect frame = shown.frameGeometry();
-  const QRect client = shown.geometry();
-  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-          frame.bottom() - client.bottom()};
-}
-
-}  // namespace
 
 FittingScrollArea::FittingScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent) {
   setObjectName(content->objectName() + QStringLiteral("Scroll"));
@@ -67,7 +56,7 @@ void FitToScreen(QWidget& window, const QWidget* anchor) {
   const bool anchored = anchor != nullptr && anchor->isVisible();
   const QScreen* screen = anchored ? anchor->screen() : window.screen();
   if (screen == nullptr) return;
-  FitWithin(window, screen->availableGeometry(), anchored ? FrameOf(*anchor) : kAssumedFrame);
+  FitWithin(window, screen->availableGeometry(), FrameMargins(anchored ? *anchor : window));
 }
 
 }  // namespace rizazovoz

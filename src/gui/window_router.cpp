@@ -8,9 +8,6 @@
 #include "status_form.h"
 
 namespace rizazovoz {
-namespace {
-constexpr int kRecordingPanel = 4;
-}
 
 void WindowRouter::SetStatusPanel(StatusBar bar, StatusPanel panel, const std::string& text) {
   const QString shown = QString::fromStdString(text);

@@ -13,6 +13,8 @@ namespace rizazovoz {
 // The logger's Start and Stop keys, in the logger and on the dashboard.
 inline constexpr Qt::Key kStartLoggingKey = Qt::Key_F5;
 inline constexpr Qt::Key kStopLoggingKey = Qt::Key_F6;
+// The dashboard's fifth status panel, blank but for the logger's REC mark.
+inline constexpr int kRecordingPanel = 4;
 
 class TActuatorForm;
 class TDataLoggerForm;
