@@ -53,7 +53,8 @@ std::optional<long long> DecimalValue(std::string_view text) {
 }
 
 // The text given to `name` when it is given exactly once, as "--name VALUE" or "--name=VALUE",
-// and not where an option before it could have taken it as its own value.
+// and not where an option before it could have taken it as its own value: CLI11 gives an
+// option that needs a value the next argument, whatever it looks like.
 std::optional<std::string> OnlyValueOf(const std::vector<std::string>& arguments,
                                        std::string_view name,
                                        const std::vector<std::string_view>& takingValues) {
@@ -61,14 +62,16 @@ std::optional<std::string> OnlyValueOf(const std::vector<std::string>& arguments
   int uses = 0;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
-    if (arg.starts_with(std::string(name) + "=")) {
-      ++uses;
+    const bool inline_value = arg.starts_with(std::string(name) + "=");
+    if (!inline_value && arg != name) continue;
+    ++uses;
+    const bool taken = i > 0 && std::find(takingValues.begin(), takingValues.end(),
+                                          arguments[i - 1]) != takingValues.end();
+    if (taken) return std::nullopt;
+    if (inline_value) {
       value = arg.substr(name.size() + 1);
-    } else if (arg == name) {
-      ++uses;
-      const bool taken = i > 0 && std::find(takingValues.begin(), takingValues.end(),
-                                            arguments[i - 1]) != takingValues.end();
-      if (taken || i + 1 >= arguments.size()) return std::nullopt;
+    } else {
+      if (i + 1 >= arguments.size()) return std::nullopt;
       value = arguments[i + 1];
     }
   }
@@ -137,13 +140,15 @@ void CheckLogOptions(const std::vector<std::string>& arguments) {
   FUZZ_CHECK(!options.durationSeconds ||
              (std::isfinite(*options.durationSeconds) && *options.durationSeconds > 0));
 
-  // CLI11 never takes an argument that looks like an option as another option's value.
-  const std::vector<std::string_view> none;
-  CheckDecimal(OnlyValueOf(arguments, "--sample-ms", none), options.sampleMs);
-  CheckDecimal(OnlyValueOf(arguments, "--flow-rate", none), options.flowRate);
-  CheckDecimal(OnlyValueOf(arguments, "--interval-ms", none), options.intervalMs);
-  CheckDecimal(OnlyValueOf(arguments, "--rows", none), options.rows);
-  CheckDecimal(OnlyValueOf(arguments, "--baud", none), DecimalValue(options.baudRate));
+  const std::vector<std::string_view> taking = {
+      "--port",        "--replay",    "--capture", "--baud",      "--sample-ms",
+      "--channels",    "--interval-ms", "--time-base", "--units", "--speed",
+      "--flow-rate",   "--out",       "--duration", "--rows"};
+  CheckDecimal(OnlyValueOf(arguments, "--sample-ms", taking), options.sampleMs);
+  CheckDecimal(OnlyValueOf(arguments, "--flow-rate", taking), options.flowRate);
+  CheckDecimal(OnlyValueOf(arguments, "--interval-ms", taking), options.intervalMs);
+  CheckDecimal(OnlyValueOf(arguments, "--rows", taking), options.rows);
+  CheckDecimal(OnlyValueOf(arguments, "--baud", taking), DecimalValue(options.baudRate));
 }
 
 void CheckEcusimOptions(const std::vector<std::string>& arguments) {

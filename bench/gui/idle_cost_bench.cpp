@@ -1,9 +1,15 @@
-// What the program costs at rest: connected to the simulated ECU at the default 100 ms, the
-// dashboard shown and every other window hidden, against an empty window with a 50 ms timer
-// measured in the same run. Prints, for each, the share of one core used by the whole process
-// and how often its main thread woke up (context switches per second). First argument: the
-// seconds each is measured (default 20).
+// What the program costs at rest: connected at the default 100 ms, the dashboard shown and
+// every other window hidden, against an empty window with a 50 ms timer measured in the same
+// run. The program is measured twice: on the simulated interface inside the process (whose
+// engine model then counts as the program's), and on a pseudo-terminal with ecusim at its far
+// end, as on a real cable. Prints, for each, the share of one core used by the whole process
+// and by its main thread, and how often the main thread woke up (context switches per second).
+// First argument: the seconds each is measured (default 20).
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -14,16 +20,43 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "../../tests/support/serial_port_fixture.h"
 #include "program_windows.h"
 #include "sim/simulated_device_library.h"
+#include "transport/serial_device_library.h"
+
+extern char** environ;
 
 namespace {
 
 struct Usage {
-  double cpuSeconds;   // the whole process
-  long mainWakeups;    // the calling thread's context switches
+  double cpuSeconds;      // the whole process
+  double mainCpuSeconds;  // the calling thread
+  long mainWakeups;       // the calling thread's context switches
+  long otherWakeups;      // the other threads' (the link thread's, mostly)
 };
+
+// Context switches of every thread of the process but the calling one.
+long OtherThreadsWakeups() {
+  long total = 0;
+  const std::string self = std::to_string(gettid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.starts_with("voluntary_ctxt_switches:") ||
+          line.starts_with("nonvoluntary_ctxt_switches:")) {
+        total += std::stol(line.substr(line.find(':') + 1));
+      }
+    }
+  }
+  return total;
+}
 
 Usage Now() {
   rusage process{};
@@ -32,7 +65,8 @@ Usage Now() {
   getrusage(RUSAGE_THREAD, &thread);
   auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
   return {seconds(process.ru_utime) + seconds(process.ru_stime),
-          thread.ru_nvcsw + thread.ru_nivcsw};
+          seconds(thread.ru_utime) + seconds(thread.ru_stime), thread.ru_nvcsw + thread.ru_nivcsw,
+          OtherThreadsWakeups()};
 }
 
 void RunEventLoopFor(int milliseconds) {
@@ -50,10 +84,84 @@ double Measure(const char* what, int seconds) {
   const Usage after = Now();
   const double elapsed = wall.nsecsElapsed() / 1e9;
   const double share = 100.0 * (after.cpuSeconds - before.cpuSeconds) / elapsed;
-  std::printf("%-34s %5.2f %% of one core, main thread wakes %6.1f times a second\n", what,
-              share, (after.mainWakeups - before.mainWakeups) / elapsed);
+  std::printf("%-42s %5.2f %% of one core (main thread %5.2f %%); wake-ups per second: "
+              "main thread %5.1f, others %5.1f\n",
+              what, share, 100.0 * (after.mainCpuSeconds - before.mainCpuSeconds) / elapsed,
+              (after.mainWakeups - before.mainWakeups) / elapsed,
+              (after.otherWakeups - before.otherWakeups) / elapsed);
   return share;
 }
+
+// The timers that keep running at rest, each with the window it belongs to.
+void PrintRunningTimers() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    for (const QTimer* timer : window->findChildren<QTimer*>()) {
+      if (!timer->isActive()) continue;
+      std::printf("  running: %4d ms timer in %s (%s)\n", timer->interval(),
+                  window->metaObject()->className(), window->isVisible() ? "shown" : "hidden");
+    }
+  }
+}
+
+// The program on `devices` with settings of its own (the figures are for the defaults),
+// connected, then measured at rest. Returns the share of one core, or a negative number
+// when it did not connect.
+double MeasureProgram(rizazovoz::DeviceLibrary& devices, const char* what, int seconds) {
+  QTemporaryDir folder;
+  rizazovoz::ProgramWindowsSetup setup;
+  setup.settingsPath = QDir(folder.path()).filePath("bin/kelvodash.ini").toStdString();
+  rizazovoz::ProgramWindows windows(devices, setup);
+  rizazovoz::TDashBoardForm& dashboard = windows.dashboard();
+  dashboard.show();
+  dashboard.Connect1Click();
+  QElapsedTimer connecting;
+  connecting.start();
+  while (!dashboard.session().connected() && connecting.elapsed() < 5000) RunEventLoopFor(50);
+  if (!dashboard.session().connected()) {
+    std::fprintf(stderr, "%s: not connected after 5 s\n", what);
+    return -1;
+  }
+  RunEventLoopFor(1000);  // the first read cycle
+  PrintRunningTimers();
+  return Measure(what, seconds);
+}
+
+// ecusim on a pseudo-terminal of its own, for as long as this lives.
+class EcusimProcess {
+ public:
+  EcusimProcess() {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char program[] = RIZAZOVOZ_ECUSIM_PATH;
+    char option[] = "--identity";
+    char identity[] = "1103";
+    char* argv[] = {program, option, identity, nullptr};
+    if (posix_spawn(&pid_, program, &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    // Its first line is the path of the terminal to open.
+    char ch = 0;
+    while (read(out[0], &ch, 1) == 1 && ch != '\n') tty_ += ch;
+    close(out[0]);
+  }
+  ~EcusimProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  EcusimProcess(const EcusimProcess&) = delete;
+  EcusimProcess& operator=(const EcusimProcess&) = delete;
+
+  const std::string& tty() const { return tty_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string tty_;
+};
 
 }  // namespace
 
@@ -74,23 +182,28 @@ int main(int argc, char** argv) {
     empty = Measure("an empty window, 50 ms timer", seconds);
   }
 
-  rizazovoz::SimulatedDeviceLibrary devices("1103");
-  QTemporaryDir folder;  // settings of their own: the figures are for the defaults
-  rizazovoz::ProgramWindowsSetup setup;
-  setup.settingsPath = QDir(folder.path()).filePath("bin/kelvodash.ini").toStdString();
-  rizazovoz::ProgramWindows windows(devices, setup);
-  rizazovoz::TDashBoardForm& dashboard = windows.dashboard();
-  dashboard.show();
-  dashboard.Connect1Click();
-  QElapsedTimer connecting;
-  connecting.start();
-  while (!dashboard.session().connected() && connecting.elapsed() < 5000) RunEventLoopFor(50);
-  if (!dashboard.session().connected()) {
-    std::fprintf(stderr, "not connected after 5 s\n");
-    return 1;
+  {
+    rizazovoz::SimulatedDeviceLibrary devices("1103");
+    const double program = MeasureProgram(devices, "the program, simulated interface", seconds);
+    if (program < 0) return 1;
+    std::printf("above the empty window: %.2f %% of one core\n", program - empty);
   }
-  RunEventLoopFor(1000);  // the first read cycle
-  const double program = Measure("the program at rest, 100 ms", seconds);
-  std::printf("above the empty window: %.2f %% of one core\n", program - empty);
+  {
+    EcusimProcess ecusim;
+    if (ecusim.tty().empty()) {
+      std::fprintf(stderr, "ecusim did not start\n");
+      return 1;
+    }
+    rizazovoz::SerialPortFixture ports;
+    ports.AddPortOn(0, "RUZ Interface", ecusim.tty());
+    rizazovoz::SerialPortOptions options;
+    options.sysfsRoot = ports.SysfsRoot();
+    options.devDir = ports.DevDir();
+    rizazovoz::SerialDeviceLibrary devices(options);
+    const double program = MeasureProgram(devices, "the program, ecusim on a pseudo-terminal",
+                                          seconds);
+    if (program < 0) return 1;
+    std::printf("above the empty window: %.2f %% of one core\n", program - empty);
+  }
   return 0;
 }

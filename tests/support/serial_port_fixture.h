@@ -46,6 +46,17 @@ class SerialPortFixture {
   // ttyUSB<number>, backed by a new pseudo-terminal, on a USB device whose product file
   // holds `product` and a line end, as the kernel writes it (no product file: nullopt).
   void AddPort(int number, std::optional<std::string> product) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    AddPortOn(number, product, ptsname(master));
+    ports_[number] = Port{master};
+  }
+
+  // ttyUSB<number> as AddPort makes it, on a terminal whose far end someone else holds (a
+  // simulated ECU in another process, on the pseudo-terminal it made).
+  void AddPortOn(int number, std::optional<std::string> product, const std::string& tty) {
     const std::string name = "ttyUSB" + std::to_string(number);
     const std::filesystem::path usb =
         root_ / "sys/devices/pci0000:00/usb1" / ("1-" + std::to_string(number));
@@ -70,12 +81,7 @@ class SerialPortFixture {
     std::filesystem::create_directories(root_ / "sys/class/tty" / name);
     std::filesystem::create_directory_symlink(port, root_ / "sys/class/tty" / name / "device");
 
-    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
-      throw std::runtime_error("no pseudo-terminal");
-    }
-    std::filesystem::create_symlink(ptsname(master), root_ / "dev" / name);
-    ports_[number] = Port{master};
+    std::filesystem::create_symlink(tty, root_ / "dev" / name);
   }
 
   // The port's latency timer, as the FTDI driver shows it.

@@ -27,8 +27,10 @@ struct LinkThreadTiming {
   // Pause between device-list reads while the device is not open.
   std::chrono::milliseconds idlePause{50};
   // While open, the device list is read again after this much time; it is what notices a
-  // port that has left the system without hanging up.
-  std::chrono::milliseconds listIntervalWhileOpen{50};
+  // port that has left the system without hanging up (a pulled cable hangs the port up and
+  // ends the wait for bytes at once). Reading the list walks the system's device tree, the
+  // most the thread does while the ECU is quiet.
+  std::chrono::milliseconds listIntervalWhileOpen{500};
   // Longest time ChangeBaudRate waits for the link thread to make the change.
   std::chrono::milliseconds baudChangeTimeout{500};
 };
