@@ -30,6 +30,9 @@ constexpr double kChangeDownRpm = 1300.0;
 constexpr double kDrivingThrottlePercent = 2.0;  // below: the car slows down
 constexpr double kBrakingKmhPerSecond = 5.0;
 constexpr double kClutchDownKmh = 15.0;  // slower, off the throttle: the engine idles
+constexpr double kOverheatedC = 118.0;
+constexpr double kOverheatingSeconds = 25.0;
+constexpr double kStallSeconds = 3.0;
 
 // First-order lag of value toward target with time constant tau (seconds).
 double Follow(double value, double target, double dt, double tau) {
@@ -40,7 +43,8 @@ double Follow(double value, double target, double dt, double tau) {
 
 EngineModel::EngineModel(EngineModelConfig config)
     : config_(config), random_(config.seed), driveRandom_(config.seed ^ 0x5eed5eedu) {
-  state_.coolantC = config_.steady ? kWarmCoolantC : config_.ambientC;
+  const bool startsWarm = config_.steady || config_.trouble != EngineTrouble::kNone;
+  state_.coolantC = startsWarm ? kWarmCoolantC : config_.ambientC;
   state_.engineSpeedRpm = config_.steady ? kWarmIdleRpm : kWarmIdleRpm + kColdIdleExtraRpm;
   state_.o2Volts = {kSteadyO2Volts, kSteadyO2Volts};
   state_.longTrim = {kLongTrim, kLongTrim};
@@ -49,6 +53,7 @@ EngineModel::EngineModel(EngineModelConfig config)
   o2SwitchIn_ = {Uniform(0.3, 0.8), Uniform(0.3, 0.8)};
   nextFaultIn_ = Uniform(30.0, 90.0);
   nextDriveIn_ = DriveUniform(20.0, 40.0);
+  troubleIn_ = config_.trouble == EngineTrouble::kStalling ? 6.0 : 2.0;
   Derive();
 }
 
@@ -81,7 +86,10 @@ void EngineModel::Step(double dt) {
   EngineState& s = state_;
   s.seconds += dt;
   if (!config_.steady) {
-    s.coolantC = Follow(s.coolantC, kWarmCoolantC, dt, kWarmUpSeconds);
+    StepTrouble(dt);
+    const bool overheating = config_.trouble == EngineTrouble::kOverheating;
+    s.coolantC = Follow(s.coolantC, overheating && Troubled() ? kOverheatedC : kWarmCoolantC, dt,
+                        !overheating ? kWarmUpSeconds : Troubled() ? 4.0 : 6.0);
     StepDrive(dt);
     StepThrottle(dt);
     wobblePhase_ += 2 * kPi * 0.5 * dt;
@@ -95,7 +103,8 @@ void EngineModel::Step(double dt) {
   const double drivenRpm = DrivenRpm();
   const double revs =
       drivenRpm > 0 ? (gear_ == 1 ? kPullAwayRpmPerPercent : 0.0) : kRpmPerThrottlePercent;
-  const double rpmTarget = std::max(IdleTarget() + wobble + revs * s.throttlePercent, drivenRpm);
+  const double rpmTarget =
+      Stalled() ? 0.0 : std::max(IdleTarget() + wobble + revs * s.throttlePercent, drivenRpm);
   s.engineSpeedRpm = config_.steady ? rpmTarget : Follow(s.engineSpeedRpm, rpmTarget, dt, 0.25);
   // On a drive the car reaches about 2.6 km/h per % of throttle; blips at a standstill are
   // revs in neutral.
@@ -199,6 +208,20 @@ void EngineModel::StepFaults(double dt) {
   RaiseFault();
 }
 
+void EngineModel::StepTrouble(double dt) {
+  if (config_.trouble == EngineTrouble::kNone) return;
+  if (troubleLeft_ > 0) {
+    troubleLeft_ -= dt;
+    return;
+  }
+  if ((troubleIn_ -= dt) > 0) return;
+  // An engine stalls at idle: a drive or a test puts the stall off until it is over.
+  const bool stalling = config_.trouble == EngineTrouble::kStalling;
+  if (stalling && (driving_ || test_ != EngineTest::kNone)) return;
+  troubleLeft_ = stalling ? kStallSeconds : kOverheatingSeconds;
+  troubleIn_ = stalling ? 40.0 : 35.0;
+}
+
 void EngineModel::RaiseFault() {
   // One of the bits the ECU reports, each as likely.
   const FaultBits& bits = config_.faultBits;
@@ -255,7 +278,7 @@ void EngineModel::Derive() {
   s.closedLoop = s.coolantC > 40.0;
   s.rich = s.o2Volts[0] > 0.45;
   s.richBank2 = s.o2Volts[1] > 0.45;
-  s.batteryVolts = 13.8 + (config_.steady ? 0.0 : 0.05 * std::sin(s.seconds * 0.3));
+  s.batteryVolts = Stalled() ? 12.4 : 13.8 + (config_.steady ? 0.0 : 0.05 * std::sin(s.seconds * 0.3));
   s.purgePercent = warmth > 0.8 && !s.idleSwitch ? 30.0 : 0.0;
   s.egrPercent = warmth > 0.7 && s.throttlePercent > 5.0 && s.throttlePercent < 60.0 ? 20.0 : 0.0;
   switch (test_) {
@@ -272,7 +295,7 @@ void EngineModel::Derive() {
       break;
   }
   s.egrTempC = s.coolantC + s.egrPercent;
-  s.fuelPump = true;  // the engine runs
+  s.fuelPump = !Stalled();  // the ECU stops the pump when the engine dies
   s.radiatorFan = test_ == EngineTest::kRadiatorFan || s.coolantC > 95.0;
   s.canisterPurge = s.purgePercent > 0;
   s.egrValve = s.egrPercent > 0;

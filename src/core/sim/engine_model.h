@@ -23,6 +23,14 @@ struct FaultBits {
   std::array<std::uint8_t, 2> stored{0x0F, 0};
 };
 
+// Trouble the engine can be told to have, to show triggers and alarms without a sick car:
+// the first episode comes a few seconds after the start, then one about every minute.
+enum class EngineTrouble : std::uint8_t {
+  kNone,
+  kOverheating,  // coolant climbs to about 118 °C within seconds, for 25 s, then cools again
+  kStalling,     // at idle the engine dies for 3 s (no revs, pump off, battery not charged)
+};
+
 struct EngineModelConfig {
   std::uint32_t seed = 1;
   double ambientC = 20.0;
@@ -30,6 +38,8 @@ struct EngineModelConfig {
   // so that what a reader decodes can be compared with the model exactly.
   bool steady = false;
   FaultBits faultBits{};
+  // A troubled engine starts warm, so that its trouble stands out at once.
+  EngineTrouble trouble = EngineTrouble::kNone;
 };
 
 // Everything in the ECU's own units (°C, km/h, mbar, V, %, ms, degrees, rpm).
@@ -111,6 +121,9 @@ class EngineModel {
   double DrivenRpm() const;  // the engine speed the road speed and gear make; 0 when idling
   void StepOxygenSensors(double dt);
   void StepFaults(double dt);
+  void StepTrouble(double dt);
+  bool Troubled() const { return troubleLeft_ > 0; }
+  bool Stalled() const { return config_.trouble == EngineTrouble::kStalling && Troubled(); }
   void RaiseFault();
   void Derive();
   double Warmth() const;  // 0 at ambient, 1 when warm
@@ -143,6 +156,8 @@ class EngineModel {
   std::array<double, 2> o2SwitchIn_{};
   double nextFaultIn_ = 0;
   double faultLeft_ = 0;
+  double troubleIn_ = 0;    // until the next episode of trouble
+  double troubleLeft_ = 0;  // of the one under way
 };
 
 }  // namespace rizazovoz

@@ -46,6 +46,49 @@ Watch RunFor(EngineModel& model, seconds span) {
   return w;
 }
 
+// When, in seconds from the start, a run of `span` first sees `seen`.
+template <typename Seen>
+double FirstTime(EngineModel& model, seconds span, Seen seen) {
+  for (int i = 1; i <= span / milliseconds(50); ++i) {
+    model.Advance(milliseconds(50));
+    if (seen(model.state())) return model.state().seconds;
+  }
+  return -1;
+}
+
+TEST(EngineModelTest, TroubleOnRequestComesSoonAndPasses) {
+  EngineModel hot({.seed = 3, .trouble = EngineTrouble::kOverheating});
+  EXPECT_DOUBLE_EQ(hot.state().coolantC, 90.0);  // starts warm
+  const double crossed = FirstTime(hot, seconds(30), [](const EngineState& s) {
+    return s.coolantC > 105;
+  });
+  EXPECT_GT(crossed, 4.0);
+  EXPECT_LT(crossed, 7.0);
+  EXPECT_GT(FirstTime(hot, seconds(30), [](const EngineState& s) { return s.coolantC > 115; }),
+            0);
+  // Cooled down after the episode, and hot again about a minute after the first.
+  EXPECT_GT(FirstTime(hot, seconds(40), [](const EngineState& s) { return s.coolantC < 92; }), 0);
+  const double again = FirstTime(hot, seconds(60), [](const EngineState& s) {
+    return s.coolantC > 105;
+  });
+  EXPECT_NEAR(again - crossed, 60.0, 1.0);
+
+  EngineModel stalling({.seed = 3, .trouble = EngineTrouble::kStalling});
+  const double died = FirstTime(stalling, seconds(30), [](const EngineState& s) {
+    return s.engineSpeedRpm < 50;
+  });
+  EXPECT_GT(died, 6.0);
+  EXPECT_LT(died, 8.0);
+  EXPECT_FALSE(stalling.state().fuelPump);
+  EXPECT_LT(stalling.state().batteryVolts, 13.0);
+  const double running = FirstTime(stalling, seconds(10), [](const EngineState& s) {
+    return s.engineSpeedRpm > 700;
+  });
+  EXPECT_GT(running - died, 2.0);
+  EXPECT_LT(running - died, 5.0);
+  EXPECT_TRUE(stalling.state().fuelPump);
+}
+
 TEST(EngineModelTest, WarmsUpFromAmbientAndIdlesNear800WithBlipsSwitchingAndFaults) {
   EngineModel model({.seed = 7, .ambientC = 15.0});
   EXPECT_DOUBLE_EQ(model.state().coolantC, 15.0);
