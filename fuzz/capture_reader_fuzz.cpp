@@ -1,8 +1,8 @@
 // The capture reader under arbitrary files, and the replay's index built from what it reads.
 // The input is read twice: as the whole file, and as the records of one intact chunk.
 //
-// Checked: a refused file keeps nothing; a read one has records in time order, each of 1 to
-// 4096 bytes inside the byte store, of a known direction; written out again, it reads back
+// Checked: a refused file keeps nothing; a read one has records and markers in time order,
+// each record of 1 to 4096 bytes inside the byte store, of a known direction; written out again, it reads back
 // the same with no warning; the recorded ECU built from it answers every address at any
 // moment without fault; and it pairs the same requests and answers when no two records share
 // a time stamp (records of one microsecond are taken in the order of the file).
@@ -22,9 +22,22 @@ namespace {
 std::vector<std::uint8_t> Written(const Capture& capture) {
   std::vector<std::uint8_t> file;
   AppendCaptureHeader(file, capture.startUnixMicros);
+  if (!capture.markers.empty()) file[kCaptureVersionOffset] = kCaptureVersion;
   std::vector<std::uint8_t> payload;
   std::int64_t previous = 0;
-  for (const CaptureRecord& record : capture.records) {
+  std::size_t nextMarker = 0;
+  // Records and markers on one time line; a marker goes before records of its own time.
+  for (std::size_t i = 0; i <= capture.records.size(); ++i) {
+    const std::int64_t until =
+        i < capture.records.size() ? capture.records[i].micros : INT64_MAX;
+    while (nextMarker < capture.markers.size() && capture.markers[nextMarker].micros <= until) {
+      const CaptureMarker& marker = capture.markers[nextMarker++];
+      AppendMarkerRecord(payload, static_cast<std::uint64_t>(marker.micros - previous),
+                         marker.note);
+      previous = marker.micros;
+    }
+    if (i == capture.records.size()) break;
+    const CaptureRecord& record = capture.records[i];
     if (payload.size() > kMaxChunkPayload / 2) {
       AppendChunk(file, payload);
       payload.clear();
@@ -38,7 +51,10 @@ std::vector<std::uint8_t> Written(const Capture& capture) {
 }
 
 bool SameRecords(const Capture& a, const Capture& b) {
-  if (a.startUnixMicros != b.startUnixMicros || a.records.size() != b.records.size()) return false;
+  if (a.startUnixMicros != b.startUnixMicros || a.records.size() != b.records.size() ||
+      a.markers != b.markers) {
+    return false;
+  }
   for (std::size_t i = 0; i < a.records.size(); ++i) {
     const auto x = a.BytesOf(a.records[i]);
     const auto y = b.BytesOf(b.records[i]);
@@ -55,7 +71,8 @@ void Check(std::span<const std::uint8_t> file) {
   const CaptureRead read = ParseCapture(file);
   const Capture& capture = read.capture;
   if (!read.error.empty()) {
-    FUZZ_CHECK(capture.records.empty() && capture.bytes.empty() && read.warning.empty());
+    FUZZ_CHECK(capture.records.empty() && capture.bytes.empty() && capture.markers.empty() &&
+               read.warning.empty());
     return;
   }
   std::int64_t previous = 0;
@@ -70,6 +87,11 @@ void Check(std::span<const std::uint8_t> file) {
     previous = record.micros;
   }
   FUZZ_CHECK(stored == capture.bytes.size());
+  previous = 0;
+  for (const CaptureMarker& marker : capture.markers) {
+    FUZZ_CHECK(marker.micros >= previous && marker.note.size() < kMaxRecordBytes);
+    previous = marker.micros;
+  }
 
   const CaptureRead again = ParseCapture(fuzz::Written(capture));
   FUZZ_CHECK(again.error.empty() && again.warning.empty());
@@ -108,10 +130,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(input);
   // The same bytes as the records of a chunk whose checksum holds, so that the record reader
   // and the replay's index see inputs that random bytes would rarely get past the checksum.
+  // Under both formats: markers are records only in the newer one.
   if (size >= 1 && size <= kMaxChunkPayload) {
     std::vector<std::uint8_t> file;
     AppendCaptureHeader(file, 0);
     AppendChunk(file, input);
+    fuzz::Check(file);
+    file[kCaptureVersionOffset] = kCaptureVersion;
     fuzz::Check(file);
   }
   return 0;

@@ -212,7 +212,11 @@ def capture_reader_seeds():
         "equal_time_stamps": same_stamp,
         "session": whole,
         "cut_in_last_chunk": whole[:-7],
-        "newer_version": capture_file(session, version=2),
+        # Markers (kind 3: a 0 byte, then the note) come with format 2.
+        "with_markers": capture_file([session[0] + [(3, 500, b"\0hesitated"), (3, 0, b"\0")]]
+                                     + session[1:], version=2),
+        "markers_in_format_1": capture_file([session[0] + [(3, 500, b"\0hesitated")]]),
+        "newer_version": capture_file(session, version=3),
         "header_only": capture_file([]),
         "not_a_capture": b"Ostrand log file\r\nTime,12/11/26 19:06:15\r\n",
         "bad_checksum": whole[:-1] + bytes([whole[-1] ^ 1]),

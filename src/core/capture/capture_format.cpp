@@ -31,7 +31,7 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 
 void AppendCaptureHeader(std::vector<std::uint8_t>& out, std::int64_t startUnixMicros) {
   out.insert(out.end(), std::begin(kCaptureMagic), std::end(kCaptureMagic));
-  AppendLittleEndian(out, kCaptureVersion, 2);
+  AppendLittleEndian(out, kCaptureVersionWithoutMarkers, 2);
   AppendLittleEndian(out, kCaptureHeaderSize, 2);
   AppendLittleEndian(out, static_cast<std::uint64_t>(startUnixMicros), 8);
   AppendLittleEndian(out, 0, 4);
@@ -51,6 +51,16 @@ void AppendRecord(std::vector<std::uint8_t>& out, LineDirection direction,
   AppendVarint(out, microsSincePrevious);
   AppendVarint(out, bytes.size());
   out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void AppendMarkerRecord(std::vector<std::uint8_t>& out, std::uint64_t microsSincePrevious,
+                        std::string_view note) {
+  note = note.substr(0, kMaxRecordBytes - 1);
+  out.push_back(kMarkerRecord);
+  AppendVarint(out, microsSincePrevious);
+  AppendVarint(out, note.size() + 1);
+  out.push_back(0);
+  out.insert(out.end(), note.begin(), note.end());
 }
 
 void AppendChunk(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> payload) {

@@ -57,8 +57,11 @@ std::string Seconds(std::int64_t micros) {
 }
 
 // Appends the chunk's records to the capture; false (and nothing appended) when one is bad.
-bool ReadRecords(std::span<const std::uint8_t> payload, Capture& capture, std::uint64_t& micros) {
+// Markers are records only from format 2 on.
+bool ReadRecords(std::span<const std::uint8_t> payload, std::uint16_t version, Capture& capture,
+                 std::uint64_t& micros) {
   const std::size_t recordsBefore = capture.records.size();
+  const std::size_t markersBefore = capture.markers.size();
   const std::size_t bytesBefore = capture.bytes.size();
   const std::uint64_t microsBefore = micros;
   Cursor in(payload);
@@ -66,20 +69,29 @@ bool ReadRecords(std::span<const std::uint8_t> payload, Capture& capture, std::u
     const std::uint8_t kind = *in.Byte();
     const std::optional<std::uint64_t> delta = in.Varint();
     const std::optional<std::uint64_t> count = in.Varint();
-    const bool known = kind == static_cast<std::uint8_t>(LineDirection::kSent) ||
+    const bool marker = kind == kMarkerRecord && version >= 2;
+    const bool known = marker || kind == static_cast<std::uint8_t>(LineDirection::kSent) ||
                        kind == static_cast<std::uint8_t>(LineDirection::kReceived);
     std::optional<std::span<const std::uint8_t>> bytes;
     if (known && delta && count && *delta <= kMaxMicros - micros && *count >= 1 &&
         *count <= kMaxRecordBytes) {
       bytes = in.Take(static_cast<std::size_t>(*count));
     }
+    if (bytes && marker && (*bytes)[0] != 0) bytes.reset();
     if (!bytes) {
       capture.records.resize(recordsBefore);
+      capture.markers.resize(markersBefore);
       capture.bytes.resize(bytesBefore);
       micros = microsBefore;
       return false;
     }
     micros += *delta;
+    if (marker) {
+      const auto note = bytes->subspan(1);
+      capture.markers.push_back(
+          {static_cast<std::int64_t>(micros), std::string(note.begin(), note.end())});
+      continue;
+    }
     capture.records.push_back({static_cast<std::int64_t>(micros), static_cast<LineDirection>(kind),
                                static_cast<std::uint32_t>(capture.bytes.size()),
                                static_cast<std::uint32_t>(bytes->size())});
@@ -129,7 +141,7 @@ CaptureRead ParseCapture(std::span<const std::uint8_t> file) {
     const auto payload =
         chunkHeader && size >= 1 && size <= kMaxChunkPayload ? in.Take(size) : std::nullopt;
     if (!payload || Crc32(*payload) != LittleEndian(chunkHeader->subspan(4, 4)) ||
-        !ReadRecords(*payload, capture, micros)) {
+        !ReadRecords(*payload, version, capture, micros)) {
       result.warning = "the capture file is damaged or cut short after " +
                        Seconds(capture.durationMicros()) + "; the rest is left out";
       break;

@@ -19,9 +19,16 @@ struct CaptureRecord {
   std::uint32_t size = 0;
 };
 
+struct CaptureMarker {
+  std::int64_t micros = 0;  // since the capture's start, on the records' time line
+  std::string note;
+  bool operator==(const CaptureMarker&) const = default;
+};
+
 struct Capture {
   std::int64_t startUnixMicros = 0;
   std::vector<CaptureRecord> records;  // in time order
+  std::vector<CaptureMarker> markers;  // in time order
   std::vector<std::uint8_t> bytes;     // every record's bytes, back to back
 
   std::span<const std::uint8_t> BytesOf(const CaptureRecord& record) const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace rizazovoz {
 namespace {
@@ -75,9 +76,25 @@ std::string CaptureWriter::Close() {
   return error();
 }
 
+std::uint64_t CaptureWriter::MicrosSinceLast(Clock::time_point at) {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(at - start_);
+  // Times never run backwards in the file, whatever order the threads came in.
+  const auto delta = std::max(micros - lastRecord_, std::chrono::microseconds::zero());
+  lastRecord_ += delta;
+  return static_cast<std::uint64_t>(delta.count());
+}
+
+bool CaptureWriter::MakeRoom() {
+  if (pending_.size() + kMaxRecordBytes + 2 * kMaxVarintBytes + 1 <= kMaxChunkPayload) {
+    return false;
+  }
+  full_.push_back(std::move(pending_));
+  pending_.clear();
+  return true;
+}
+
 void CaptureWriter::Record(LineDirection direction, std::span<const std::uint8_t> bytes,
                            Clock::time_point at) {
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(at - start_);
   bool wakeWriter = false;
   {
     std::lock_guard lock(mutex_);
@@ -85,16 +102,23 @@ void CaptureWriter::Record(LineDirection direction, std::span<const std::uint8_t
     while (!bytes.empty()) {
       const auto part = bytes.first(std::min(bytes.size(), kMaxRecordBytes));
       bytes = bytes.subspan(part.size());
-      // Times never run backwards in the file, whatever order the threads came in.
-      const auto delta = std::max(micros - lastRecord_, std::chrono::microseconds::zero());
-      lastRecord_ += delta;
-      if (pending_.size() + kMaxRecordBytes + 2 * kMaxVarintBytes + 1 > kMaxChunkPayload) {
-        full_.push_back(std::move(pending_));
-        pending_.clear();
-        wakeWriter = true;
-      }
-      AppendRecord(pending_, direction, static_cast<std::uint64_t>(delta.count()), part);
+      const std::uint64_t delta = MicrosSinceLast(at);
+      wakeWriter = MakeRoom() || wakeWriter;
+      AppendRecord(pending_, direction, delta, part);
     }
+  }
+  if (wakeWriter) wake_.notify_all();
+}
+
+void CaptureWriter::RecordMarker(std::string_view note, Clock::time_point at) {
+  bool wakeWriter = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (stop_) return;
+    const std::uint64_t delta = MicrosSinceLast(at);
+    wakeWriter = MakeRoom();
+    AppendMarkerRecord(pending_, delta, note);
+    markerPending_ = true;
   }
   if (wakeWriter) wake_.notify_all();
 }
@@ -114,23 +138,34 @@ void CaptureWriter::Run() {
     }
     std::vector<std::vector<std::uint8_t>> payloads;
     payloads.swap(full_);
+    const bool withMarker = std::exchange(markerPending_, false);
     lock.unlock();
-    WritePayloads(payloads);
+    WritePayloads(payloads, withMarker);
     lock.lock();
     if (stopping) return;
     wake_.wait_for(lock, flushEvery_, [&] { return stop_ || !full_.empty(); });
   }
 }
 
-void CaptureWriter::WritePayloads(std::vector<std::vector<std::uint8_t>>& payloads) {
+void CaptureWriter::WritePayloads(std::vector<std::vector<std::uint8_t>>& payloads,
+                                  bool withMarker) {
   if (payloads.empty()) return;
   {
     std::lock_guard lock(mutex_);
     if (!error_.empty()) return;  // a chunk after a broken one could never be read back
   }
+  std::string reason;
+  if (withMarker && !markedFile_) {
+    // The header first: a reader of format 1 must never meet a marker in a file that says 1.
+    const std::uint8_t version[2] = {kCaptureVersion & 0xFF, kCaptureVersion >> 8};
+    if (::pwrite(fd_, version, sizeof version, kCaptureVersionOffset) != sizeof version) {
+      reason = std::strerror(errno);
+    }
+    markedFile_ = true;
+  }
   std::vector<std::uint8_t> chunks;
   for (const auto& payload : payloads) AppendChunk(chunks, payload);
-  std::string reason = WriteAll(fd_, chunks);
+  if (reason.empty()) reason = WriteAll(fd_, chunks);
   if (reason.empty() && ::fdatasync(fd_) != 0) reason = std::strerror(errno);
   if (!reason.empty()) {
     std::lock_guard lock(mutex_);

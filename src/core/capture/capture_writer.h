@@ -10,6 +10,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,9 @@ class CaptureWriter {
 
   // Bytes that crossed the line at `at`. Any thread; never waits on the disk.
   void Record(LineDirection direction, std::span<const std::uint8_t> bytes, Clock::time_point at);
+  // A marker the user dropped at `at`, with a note (may be empty). Any thread; never waits.
+  // The file's format becomes 2 before its first marker is written.
+  void RecordMarker(std::string_view note, Clock::time_point at);
   // The first write failure, empty while all is well.
   std::string error() const;
   // Writes what is left, closes the file and gives the first write failure. Records made
@@ -42,7 +46,11 @@ class CaptureWriter {
   CaptureWriter(int fd, std::string path, Clock::time_point start,
                 std::chrono::milliseconds flushEvery);
   void Run();
-  void WritePayloads(std::vector<std::vector<std::uint8_t>>& payloads);
+  void WritePayloads(std::vector<std::vector<std::uint8_t>>& payloads, bool withMarker);
+  // The time since the last record for a record at `at`, never below 0; moves lastRecord_.
+  std::uint64_t MicrosSinceLast(Clock::time_point at);
+  // Room in the chunk being filled for one more record, or it goes to the full ones.
+  bool MakeRoom();
 
   const int fd_;
   const std::string path_;
@@ -55,6 +63,8 @@ class CaptureWriter {
   std::chrono::microseconds lastRecord_{0};      // since start
   const Clock::time_point start_;
   bool stop_ = false;
+  bool markerPending_ = false;  // a marker has been recorded but the header not yet updated
+  bool markedFile_ = false;     // the writer thread's: the header says format 2
   bool closed_ = false;  // the owner's alone
   std::string error_;
 

@@ -106,7 +106,7 @@ TEST(CaptureFile, ADamagedTailKeepsTheChunksBeforeIt) {
 TEST(CaptureFile, WhatIsNotAReadableCaptureIsRefusedWithAReason) {
   const Bytes whole = TwoChunkFile();
   Bytes newer = whole;
-  newer[8] = 2;
+  newer[8] = 3;
   Bytes versionZero = whole;
   versionZero[8] = 0;
   Bytes shortHeaderSize = whole;
@@ -122,7 +122,7 @@ TEST(CaptureFile, WhatIsNotAReadableCaptureIsRefusedWithAReason) {
       {"empty", {}, "not a RizazOvoz capture file"},
       {"text", Bytes{'T', 'i', 'm', 'e', ',', '1', '2', ':', '0', '0'}, "not a RizazOvoz"},
       {"magic only", Bytes(whole.begin(), whole.begin() + 8), "cut short inside its header"},
-      {"newer format", newer, "format 2, newer than this program reads (1)"},
+      {"newer format", newer, "format 3, newer than this program reads (2)"},
       {"format 0", versionZero, "header is damaged"},
       {"header too small", shortHeaderSize, "header is damaged"},
       {"header past the end", longHeader, "cut short inside its header"},
@@ -133,6 +133,35 @@ TEST(CaptureFile, WhatIsNotAReadableCaptureIsRefusedWithAReason) {
     EXPECT_THAT(read.error, HasSubstr(c.error));
     EXPECT_TRUE(read.capture.records.empty());
   }
+}
+
+// Markers lie on the records' time line. A file says format 2 only once it holds one, so a
+// program that reads format 1 reads every file without markers and names the format of the
+// others; in a file that says 1, a marker record is damage.
+TEST(CaptureFile, MarkersReadBackBesideTheRecordsOnlyInTheirFormat) {
+  Bytes file;
+  AppendCaptureHeader(file, 0);
+  EXPECT_EQ(file[kCaptureVersionOffset], 1);
+  Bytes payload;
+  AppendRecord(payload, LineDirection::kSent, 1000, Bytes{0x10, 0x03, 0xED});
+  AppendMarkerRecord(payload, 500, "hesitated");
+  AppendMarkerRecord(payload, 0, "");
+  AppendRecord(payload, LineDirection::kReceived, 100, Bytes{0x10, 0x03, 0xED});
+  AppendChunk(file, payload);
+
+  CaptureRead read = ParseCapture(file);
+  EXPECT_THAT(read.warning, HasSubstr("damaged or cut short"));
+  EXPECT_TRUE(read.capture.records.empty());
+
+  file[kCaptureVersionOffset] = 2;
+  read = ParseCapture(file);
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.warning, "");
+  EXPECT_EQ(Records(read.capture),
+            (std::vector<Seen>{{1000, LineDirection::kSent, {0x10, 0x03, 0xED}},
+                               {1600, LineDirection::kReceived, {0x10, 0x03, 0xED}}}));
+  EXPECT_EQ(read.capture.markers,
+            (std::vector<CaptureMarker>{{1500, "hesitated"}, {1500, ""}}));
 }
 
 TEST(CaptureFile, AMissingFileIsNamedInTheError) {
@@ -177,6 +206,36 @@ TEST_F(CaptureWriterTest, WritesWhatWasRecordedWithTimesSinceTheStart) {
   EXPECT_EQ(seen[2], (Seen{7000, LineDirection::kReceived, {9}}));
   EXPECT_EQ(seen[3].bytes.size() + seen[4].bytes.size(), big.size());
   EXPECT_EQ(seen[4].micros, 1'000'000);
+}
+
+TEST_F(CaptureWriterTest, AMarkerTurnsTheFileIntoTheMarkersFormat) {
+  const auto versionOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[kCaptureHeaderSize] = {};
+    in.read(header, sizeof header);
+    return static_cast<int>(header[kCaptureVersionOffset]);
+  };
+  const std::string plain = (folder_ / "plain.rzcap").string();
+  const std::string marked = (folder_ / "marked.rzcap").string();
+  std::string error;
+  auto writer = CaptureWriter::Create(plain, 0, start_, error);
+  ASSERT_TRUE(writer) << error;
+  writer->Record(LineDirection::kSent, Bytes{1}, start_ + 1ms);
+  writer.reset();
+  EXPECT_EQ(versionOf(plain), 1);
+
+  writer = CaptureWriter::Create(marked, 0, start_, error);
+  ASSERT_TRUE(writer) << error;
+  writer->Record(LineDirection::kSent, Bytes{1}, start_ + 1ms);
+  writer->RecordMarker("stalled at the junction", start_ + 2ms);
+  writer->Record(LineDirection::kReceived, Bytes{2}, start_ + 3ms);
+  writer.reset();
+  EXPECT_EQ(versionOf(marked), 2);
+  const CaptureRead read = ReadCaptureFile(marked);
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.capture.records.size(), 2u);
+  EXPECT_EQ(read.capture.markers,
+            (std::vector<CaptureMarker>{{2000, "stalled at the junction"}}));
 }
 
 // What was recorded reaches the file within the flush interval while the writer still runs,
