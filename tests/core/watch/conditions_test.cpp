@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "watch/alarm_board.h"
 #include "watch/alarm_watch.h"
 #include "watch/trigger_watch.h"
 #include "watch/value_condition.h"
@@ -136,6 +137,38 @@ TEST(AlarmWatch, ReadsTheValueTheLogShows) {
   AlarmWatch battery(*ParseCondition("Batt Volts*10<120").condition);
   EXPECT_EQ(battery.Offer(values, {}), AlarmWatch::Change::kRaised);
   EXPECT_NEAR(battery.lastValue(), 119, 1e-9);
+}
+
+TEST(AlarmBoard, SaysWhichAlarmsAreRaisedAndSinceWhen) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  AlarmBoard board;
+  board.SetAlarms({*ParseCondition("RPM>6000~100").condition, *ParseCondition("fault").condition,
+                   *ParseCondition("RPM<500").condition});
+  const std::chrono::steady_clock::time_point now{};
+  EXPECT_TRUE(board.Offer(Rpm(800), now, 0).empty());
+  EXPECT_EQ(board.StatusText(), "");
+
+  std::vector<AlarmChange> changes = board.Offer(Rpm(6500), now, 3600 + 62);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].index, 0u);
+  EXPECT_TRUE(changes[0].raised);
+  EXPECT_EQ(changes[0].text, "Alarm: RPM>6000~100 (now 6500)");
+  EXPECT_TRUE(board.ChannelInAlarm("RPM"));
+  EXPECT_FALSE(board.ChannelInAlarm("CTS"));
+
+  LiveValues faulty = Rpm(6500);
+  faulty.faultFlags[1] = 4;
+  changes = board.Offer(faulty, now, 3600 + 75);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].text, "Alarm: fault");
+  EXPECT_EQ(board.StatusText(), "Alarm: RPM>6000~100 since 01:01:02, fault since 01:01:15");
+
+  changes = board.Offer(Rpm(5800), now, 3600 + 80);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].text, "Alarm over: RPM>6000~100 (now 5800)");
+  EXPECT_FALSE(changes[1].raised);
+  EXPECT_FALSE(board.anyRaised());
 }
 
 }  // namespace
