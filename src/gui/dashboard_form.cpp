@@ -11,6 +11,7 @@
 #include "rizazovoz_version.h"
 #include "screen_placement.h"
 #include "text/decimal_separator.h"
+#include "watch/alarm_settings.h"
 
 namespace rizazovoz {
 
@@ -47,6 +48,10 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
   messages_ = new QueuedMessageBoxes(this, QStringLiteral("RizazOvoz V1.2"));
   view_ = std::make_unique<DashboardView>(controls_, *messages_, decimalSeparatorFromLocale());
   router_ = std::make_unique<WindowRouter>(*this, *statusBar_);
+  alarms_ = new AlarmPresenter(controls_, *area, *statusBar_, this);
+  AlarmSettings alarmSettings = ReadAlarmSettingsFile(settingsPath_);
+  alarms_->SetAlarms(alarmSettings.alarms);
+  unreadableAlarms_ = std::move(alarmSettings.unreadable);
 
   link_ = std::make_unique<TD2xxThread>(devices);
   session_ = std::make_unique<EcuSession>(*link_, display_, *view_, *router_, *view_, *router_,
@@ -117,8 +122,9 @@ MainSettings TDashBoardForm::CurrentSettings() const {
 }
 
 void TDashBoardForm::WriteSettings() {
-  if (const std::optional<std::string> error =
-          writeMainSettings(CurrentSettings(), settingsPath_)) {
+  std::optional<std::string> error = writeMainSettings(CurrentSettings(), settingsPath_);
+  if (!error) error = WriteAlarmSettingsFile(settingsPath_, alarms_->Alarms());
+  if (error) {
     QMessageBox box(
         QMessageBox::Warning, QApplication::applicationName(),
         QStringLiteral("The settings could not be saved.\n%1").arg(QString::fromStdString(*error)),
@@ -216,6 +222,7 @@ void TDashBoardForm::ResetECU1Click() {
 void TDashBoardForm::Timer1Timer() {
   session_->Tick();
   router_->AfterTick();
+  alarms_->Observe(session_->values(), std::chrono::steady_clock::now());
   ShowConnectHint();
 }
 

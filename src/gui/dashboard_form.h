@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "alarm_presenter.h"
 #include "clickable_label.h"
 #include "dashboard_layout.h"
 #include "dashboard_menus.h"
@@ -54,6 +55,10 @@ class TDashBoardForm final : public QMainWindow {
   const DashboardMenuActions& menuActions() const { return menus_; }
   // The secondary windows the ECU conversation reaches, as they are created.
   WindowRouter& router() { return *router_; }
+  // The alarms watched on the dashboard, and the settings file's alarm lines that are none.
+  const AlarmPresenter& alarms() const { return *alarms_; }
+  const std::vector<std::string>& unreadableAlarms() const { return unreadableAlarms_; }
+  void SetAlarms(const std::vector<ValueCondition>& alarms) { alarms_->SetAlarms(alarms); }
   // The settings as they stand now, as they are written at close.
   MainSettings CurrentSettings() const;
 
@@ -87,6 +92,8 @@ class TDashBoardForm final : public QMainWindow {
   ClickableLabel* connectHint_ = nullptr;  // what to do when Connect gets nowhere
   QueuedMessageBoxes* messages_ = nullptr;
   std::unique_ptr<DashboardView> view_;
+  AlarmPresenter* alarms_ = nullptr;
+  std::vector<std::string> unreadableAlarms_;
   std::unique_ptr<WindowRouter> router_;
   std::unique_ptr<TD2xxThread> link_;  // declared before the session, which uses it
   std::unique_ptr<EcuSession> session_;

@@ -52,6 +52,7 @@ DashboardMenuActions buildDashboardMenus(QMenuBar* bar) {
 
   QMenu* options = addMenu(bar, "Options1", "&Options");
   a.units = addItem(options, "Units1", "Units");
+  a.alarms = addItem(options, "Alarms1", "&Alarms...");
 
   QMenu* command = addMenu(bar, "Command1", "Co&mmand");
   a.resetEcu = addItem(command, "ResetECU1", "Reset ECU", true);

@@ -21,6 +21,7 @@ struct DashboardMenuActions {
   QAction* diagnose = nullptr;
   QAction* protocol = nullptr;  // a disabled sub-menu: the line protocol cannot be chosen
   QAction* units = nullptr;
+  QAction* alarms = nullptr;
   QAction* resetEcu = nullptr;
   QAction* help = nullptr;
 };

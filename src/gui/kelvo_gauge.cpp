@@ -62,9 +62,20 @@ void TKelvoGauge::repaintGauge() {
   update();
 }
 
+void TKelvoGauge::SetAlarm(bool alarm) {
+  if (alarm == alarm_) return;
+  alarm_ = alarm;
+  update();
+}
+
 void TKelvoGauge::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+  if (alarm_) {
+    constexpr int kFrame = 3;
+    painter.setPen(QPen(Qt::red, kFrame));
+    painter.drawRect(rect().adjusted(kFrame / 2, kFrame / 2, -(kFrame + 1) / 2, -(kFrame + 1) / 2));
+  }
 }
 
 void TKelvoGauge::resizeEvent(QResizeEvent* event) {

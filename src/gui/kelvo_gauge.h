@@ -29,6 +29,10 @@ class TKelvoGauge final : public QWidget, private GaugeRepaintListener {
   // Refused limits come back as the text for the user's error box.
   std::optional<std::string> SetMaxValue(int value) { return model_.SetMaxValue(value); }
 
+  // A red frame round the dial while a value it shows is in alarm.
+  void SetAlarm(bool alarm);
+  bool alarm() const { return alarm_; }
+
   // The picture as last composed, and how many times it was composed.
   const QImage& picture() const { return picture_; }
   int composeCount() const { return composeCount_; }
@@ -51,6 +55,7 @@ class TKelvoGauge final : public QWidget, private GaugeRepaintListener {
   std::optional<GaugeSnapshot> faceOf_;  // the state face_ was drawn for
   QImage picture_;
   int composeCount_ = 0;
+  bool alarm_ = false;
 };
 
 }  // namespace rizazovoz

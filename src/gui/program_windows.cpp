@@ -46,6 +46,8 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
       },
       &main);
 
+  alarms_ = new TAlarmsForm(main, &main);
+
   const DashboardMenuActions& menu = main.menuActions();
   ShowFromMenu(menu.dataViewer, dataViewer_);
   ShowFromMenu(menu.dataLogger, dataLogger_);
@@ -60,6 +62,7 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
   ShowFromMenu(menu.sampleRate, sampleRate_);
   ShowFromMenu(menu.diagnose, diagnosis_);
   ShowFromMenu(menu.units, units_);
+  ShowFromMenu(menu.alarms, alarms_);
   ShowFromMenu(menu.help, help_);
 
   for (QWidget* window : std::initializer_list<QWidget*>{dataLogger_, dataViewer_, faultCodes_,

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "actuator_form.h"
+#include "alarms_form.h"
 #include "comms_form.h"
 #include "dashboard_form.h"
 #include "data_logger_form.h"
@@ -46,6 +47,7 @@ class ProgramWindows {
   THelpForm& help() { return *help_; }
   TCommsForm& comms() { return *comms_; }
   TDiagnosisForm& diagnosis() { return *diagnosis_; }
+  TAlarmsForm& alarms() { return *alarms_; }
 
  private:
   std::unique_ptr<TDashBoardForm> dashboard_;
@@ -61,6 +63,7 @@ class ProgramWindows {
   THelpForm* help_ = nullptr;
   TCommsForm* comms_ = nullptr;
   TDiagnosisForm* diagnosis_ = nullptr;
+  TAlarmsForm* alarms_ = nullptr;
 };
 
 }  // namespace rizazovoz

@@ -39,4 +39,21 @@ bool WriteAlarmSettings(IniFile& file, const std::vector<ValueCondition>& alarms
   return next == alarms.size();
 }
 
+AlarmSettings ReadAlarmSettingsFile(const std::filesystem::path& path) {
+  IniFile file;
+  if (file.load(path)) return {};
+  return ReadAlarmSettings(file);
+}
+
+std::optional<std::string> WriteAlarmSettingsFile(const std::filesystem::path& path,
+                                                  const std::vector<ValueCondition>& alarms) {
+  IniFile file;
+  if (std::optional<std::string> error = file.load(path)) return error;
+  if (!WriteAlarmSettings(file, alarms)) {
+    return "Cannot write " + path.string() + ": there is no room for all the alarms (at most " +
+           std::to_string(kMaxAlarms) + ")";
+  }
+  return file.save(path);
+}
+
 }  // namespace rizazovoz

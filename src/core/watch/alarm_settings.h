@@ -5,6 +5,8 @@
 //   Alarm2=Batt Volts*10<120
 // A value that is no condition is no alarm; it is reported, and it stays in the file as it
 // was, since the settings are written back key by key. An empty value is no alarm either.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +28,11 @@ AlarmSettings ReadAlarmSettings(const IniFile& file);
 // in order, and empties such keys left over; a key holding an unreadable value keeps it.
 // False when there are more alarms than free keys (the rest are not written).
 bool WriteAlarmSettings(IniFile& file, const std::vector<ValueCondition>& alarms);
+
+// The same on the settings file at `path`, which keeps everything else it holds. A file that
+// cannot be read gives no alarms; writing gives the error text for the user, or nothing.
+AlarmSettings ReadAlarmSettingsFile(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> WriteAlarmSettingsFile(
+    const std::filesystem::path& path, const std::vector<ValueCondition>& alarms);
 
 }  // namespace rizazovoz
