@@ -11,6 +11,7 @@ void BlockScheduler::SetLayout(int blocks) {
   watched_ &= AllBlocks();
   watchedCursor_ = otherCursor_ = plainCursor_ = -1;
   credit_ = 0;
+  creditUnit_ = 1;
 }
 
 void BlockScheduler::SetWatched(std::uint64_t watchedBlocks) {
@@ -19,6 +20,7 @@ void BlockScheduler::SetWatched(std::uint64_t watchedBlocks) {
   watched_ = watchedBlocks;
   watchedCursor_ = otherCursor_ = -1;
   credit_ = 0;
+  creditUnit_ = 1;
 }
 
 std::uint64_t BlockScheduler::AllBlocks() const {
@@ -51,6 +53,11 @@ int BlockScheduler::Next(double exchangesPerSecond) {
   if (static_cast<std::int64_t>(u) * den > rate) {
     num = u;
     den = rate;
+  }
+  // The share changes with the rate: what has accrued keeps its worth in the new units.
+  if (den != creditUnit_) {
+    credit_ = std::min(credit_ * den / creditUnit_, den - 1);
+    creditUnit_ = den;
   }
   credit_ += num;
   if (credit_ >= den) {

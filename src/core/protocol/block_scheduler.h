@@ -40,7 +40,8 @@ class BlockScheduler {
   int watchedCursor_ = -1;
   int otherCursor_ = -1;
   int plainCursor_ = -1;
-  std::int64_t credit_ = 0;  // the other blocks' share, accrued in units of 1 / den
+  std::int64_t credit_ = 0;  // the other blocks' share accrued, in units of 1 / creditUnit_
+  std::int64_t creditUnit_ = 1;
 };
 
 }  // namespace rizazovoz
