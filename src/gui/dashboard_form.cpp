@@ -117,7 +117,6 @@ void TDashBoardForm::ApplySettings(const MainSettings& settings) {
   session_->SetFastSampling({std::chrono::milliseconds(settings.guardGapMs),
                              std::chrono::milliseconds(settings.answerTimeoutMs)});
   if (settings.fastest) SetFastest();
-  session_->SetWatched(kDashboardTypeCodes, 0);
   display_ = settings.display;
   ApplyTemperatureUnit(QString::fromStdString(display_.tempUnits));
   ApplySpeedUnit(QString::fromStdString(display_.speedUnits));
@@ -259,6 +258,8 @@ void TDashBoardForm::ResetECU1Click() {
 }
 
 void TDashBoardForm::Timer1Timer() {
+  // The dashboard's values and the logger's channels are read more often at Fastest.
+  session_->SetWatched(kDashboardTypeCodes | router_->LoggerTypeCodes(), router_->LoggerRawSlots());
   session_->Tick(std::chrono::steady_clock::now());
   if (session_->poller().fastest()) ArmFastTimer();
   router_->AfterTick();
