@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
-
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -133,7 +132,8 @@ MainSettings TDashBoardForm::CurrentSettings() const {
   settings.baudRate = session_->baudRateText();
   settings.sampleRate = session_->poller().sampleIntervalMs();
   settings.fastest = session_->poller().fastest();
-  settings.guardGapMs = static_cast<std::int32_t>(session_->poller().fastSampling().guardGap.count());
+  settings.guardGapMs =
+      static_cast<std::int32_t>(session_->poller().fastSampling().guardGap.count());
   settings.answerTimeoutMs =
       static_cast<std::int32_t>(session_->poller().fastSampling().answerTimeout.count());
   settings.display = display_;
@@ -190,7 +190,8 @@ void TDashBoardForm::ServiceFast() {
 void TDashBoardForm::ArmFastTimer() {
   const std::optional<EcuPoller::TimePoint> at = session_->NextServiceAt();
   if (!at) return fastTimer_->stop();
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*at - std::chrono::steady_clock::now());
+  const auto wait =
+      std::chrono::ceil<std::chrono::milliseconds>(*at - std::chrono::steady_clock::now());
   fastTimer_->start(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
 }
 

@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
-#include <filesystem>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 
 #include "clickable_label.h"
@@ -99,7 +99,7 @@ class TDashBoardForm final : public QMainWindow {
   std::unique_ptr<TD2xxThread> link_;  // declared before the session, which uses it
   std::unique_ptr<EcuSession> session_;
   QTimer* timer_ = nullptr;
-  QTimer* fastTimer_ = nullptr;  // single shot, at the poller's NextServiceAt
+  QTimer* fastTimer_ = nullptr;             // single shot, at the poller's NextServiceAt
   std::atomic<bool> servicePosted_{false};  // a wake-up from the link thread is on its way
 };
 

@@ -4,7 +4,6 @@
 // and hands it to the session; the secondary windows are attached as they are created.
 #include <QMainWindow>
 #include <QString>
-
 #include <cstdint>
 
 #include "panel_status_bar.h"

@@ -136,8 +136,8 @@ int main(int argc, char* argv[]) {
   session.SetSampleInterval(o.sampleMs);
   const std::vector<rizazovoz::Channel> channels(o.channels.begin(), o.channels.end());
   session.SetFastest(o.fastest);
-  session.SetFastSampling({std::chrono::milliseconds(o.guardGapMs),
-                           std::chrono::milliseconds(o.answerTimeoutMs)});
+  session.SetFastSampling(
+      {std::chrono::milliseconds(o.guardGapMs), std::chrono::milliseconds(o.answerTimeoutMs)});
   std::uint64_t watchedCodes = 0;
   std::uint64_t watchedSlots = 0;
   for (const rizazovoz::Channel& channel : channels) {

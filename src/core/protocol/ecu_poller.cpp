@@ -45,10 +45,10 @@ void EcuPoller::SetWatched(std::uint64_t typeCodes, std::uint64_t rawSlots) {
   // A sixteen-bit value is read from two slots: its high byte must come as often.
   const auto has = [typeCodes](int code) { return ((typeCodes >> code) & 1U) != 0; };
   const auto bit = [](int code) { return std::uint64_t{1} << code; };
-  if (has(5)) typeCodes |= bit(4);            // engine speed
+  if (has(5)) typeCodes |= bit(4);               // engine speed
   if (has(11) || has(12)) typeCodes |= bit(10);  // air flow
-  if (has(21)) typeCodes |= bit(20);          // injector pulse width, bank 1
-  if (has(23)) typeCodes |= bit(22);          // bank 2
+  if (has(21)) typeCodes |= bit(20);             // injector pulse width, bank 1
+  if (has(23)) typeCodes |= bit(22);             // bank 2
   watchedCodes_ = typeCodes;
   watchedRawSlots_ = rawSlots;
 }
@@ -249,8 +249,8 @@ std::uint64_t EcuPoller::WatchedBlocks() const {
   const int slots = std::min(SlotsRead(profile_), kSlotCount);
   for (int slot = 0; slot < slots; ++slot) {
     const int code = profile_.slotTypes[static_cast<std::size_t>(slot)];
-    const bool decoded = profile_.layoutLoaded && code >= 0 && code < 64 &&
-                         ((watchedCodes_ >> code) & 1U) != 0;
+    const bool decoded =
+        profile_.layoutLoaded && code >= 0 && code < 64 && ((watchedCodes_ >> code) & 1U) != 0;
     if (decoded || ((watchedRawSlots_ >> slot) & 1U) != 0) {
       blocks |= std::uint64_t{1} << (slot / static_cast<int>(kReadBlockSize));
     }

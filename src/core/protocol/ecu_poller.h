@@ -194,10 +194,10 @@ class EcuPoller {
   // The fastest sampling.
   bool fastest_ = false;
   FastSampling fastTimes_;
-  TimePoint now_{};           // the time of the call in progress
+  TimePoint now_{};  // the time of the call in progress
   TimePoint lastRequestAt_{};
   TimePoint lastAnswerAt_{};
-  TimePoint nextSendAt_{};    // the guard gap ends
+  TimePoint nextSendAt_{};   // the guard gap ends
   bool repeatRead_ = false;  // a read went unanswered or unsent: ask for its block again
   int repeatPosition_ = 0;
   double smoothedPeriodSeconds_ = 0.1;  // between requests

@@ -45,8 +45,7 @@ std::optional<std::string> writeMainSettings(const MainSettings& settings,
   file.setInteger("Form", "Left", settings.left);
   file.setBool("Form", "InitMax", settings.initMax);
   if (!file.setString("Comms", "BaudRate", settings.baudRate)) return refused("BaudRate");
-  file.setInteger("Comms", "SampleRate",
-                  settings.fastest ? kMinSampleRateMs : settings.sampleRate);
+  file.setInteger("Comms", "SampleRate", settings.fastest ? kMinSampleRateMs : settings.sampleRate);
   // The fastest sampling's keys appear once it has been used or tuned: a file of a user who
   // never did stays as the interval-only program writes it.
   const MainSettings defaults;

@@ -30,8 +30,8 @@ struct MainSettings {
   // reads the file as its fastest interval; beside any other rate (written by such a
   // program since) it is not taken.
   bool fastest = false;
-  std::int32_t guardGapMs = 2;         // [Comms] GuardGapMs, kMinGuardGapMs..kMaxGuardGapMs
-  std::int32_t answerTimeoutMs = 60;   // [Comms] AnswerTimeoutMs, kMinAnswerTimeoutMs..
+  std::int32_t guardGapMs = 2;        // [Comms] GuardGapMs, kMinGuardGapMs..kMaxGuardGapMs
+  std::int32_t answerTimeoutMs = 60;  // [Comms] AnswerTimeoutMs, kMinAnswerTimeoutMs..
   DisplaySettings display;         // [Display] TempUnits, SpeedUnits, MPGDial; [InjFlow]
 };
 
