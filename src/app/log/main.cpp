@@ -207,11 +207,14 @@ int main(int argc, char* argv[]) {
       const bool neverReadThrough =
           connectedSince != Clock::time_point{} && now - connectedSince > kConnectPatience;
       if (neverReadThrough) {
-        tell("the ECU answers, but too late for a sample interval of " +
-             std::to_string(session.poller().sampleIntervalMs()) + " ms (" +
+        const std::string late =
+            o.fastest ? "an answer timeout of " + std::to_string(o.answerTimeoutMs) + " ms"
+                      : "a sample interval of " +
+                            std::to_string(session.poller().sampleIntervalMs()) + " ms";
+        tell("the ECU answers, but too late for " + late + " (" +
              std::to_string(session.poller().rxErrorCount()) +
-             " requests unanswered in time): its values could not all be read; try a longer "
-             "--sample-ms");
+             " requests unanswered in time): its values could not all be read; try a longer " +
+             (o.fastest ? "--answer-timeout-ms or --guard-gap-ms" : "--sample-ms"));
         exitCode = 1;
         break;
       }
