@@ -1,6 +1,7 @@
 #include "log_options.h"
 
 #include <charconv>
+#include <optional>
 
 #include "capture/replay_timeline.h"
 #include "command_line.h"
@@ -48,6 +49,17 @@ std::string UnknownChannels(const std::vector<std::string>& channels) {
          "\nThe channel names are: " + KnownChannelNamesText();
 }
 
+// A sample interval: decimal digits only, 50 to 60000.
+std::optional<int> SampleMsOf(const std::string& text) {
+  int ms = 0;
+  const char* end = text.data() + text.size();
+  const auto [next, error] = std::from_chars(text.data(), end, ms);
+  if (text.empty() || error != std::errc() || next != end || ms < 50 || ms > 60000) {
+    return std::nullopt;
+  }
+  return ms;
+}
+
 }  // namespace
 
 LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
@@ -64,10 +76,22 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       ->type_name("N")
       ->transform(DecimalWholeNumber())
       ->check(CLI::PositiveNumber);
-  app.add_option("--sample-ms", o.sampleMs)
+  std::string sampleMs;
+  CLI::Option* sampleOption =
+      app.add_option("--sample-ms", sampleMs)
+          ->type_name("N|fastest")
+          ->check([](const std::string& text) -> std::string {
+            if (text == "fastest" || SampleMsOf(text)) return {};
+            return "--sample-ms takes a whole number from 50 to 60000, or fastest";
+          });
+  app.add_option("--guard-gap-ms", o.guardGapMs)
       ->type_name("N")
       ->transform(DecimalWholeNumber())
-      ->check(CLI::Range(50, 60000));
+      ->check(CLI::Range(0, 1000));
+  app.add_option("--answer-timeout-ms", o.answerTimeoutMs)
+      ->type_name("N")
+      ->transform(DecimalWholeNumber())
+      ->check(CLI::Range(20, 10000));
   app.add_option("--channels", o.channels)->type_name("NAME,...")->delimiter(',');
   CLI::Option* interval = app.add_option("--interval-ms", o.intervalMs)
                               ->type_name("N")
@@ -104,6 +128,10 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   result.error = ParseWith(app, arguments);
   if (!result.error.empty()) return result;
   o.link.simulate = simulateOption->count() > 0;
+  if (sampleOption->count() > 0) {
+    o.fastest = sampleMs == "fastest";
+    if (!o.fastest) o.sampleMs = *SampleMsOf(sampleMs);
+  }
   if (!simulate.empty()) {
     NormaliseIdentity(simulate);
     o.link.simulatedIdentity = simulate;
@@ -132,7 +160,8 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
 
 std::string LogUsage() {
   return "Usage: rizazovoz-log [--port PATH | --simulate[=ID] | --replay FILE]\n"
-         "                     [--capture FILE] [--baud N] [--sample-ms N]\n"
+         "                     [--capture FILE] [--baud N] [--sample-ms N|fastest]\n"
+         "                     [--guard-gap-ms N] [--answer-timeout-ms N]\n"
          "                     [--channels NAME,NAME,...] [--interval-ms N | --time-base S]\n"
          "                     [--units C|F] [--speed MPH|KPH] [--speed N|max]\n"
          "                     [--flow-rate N] [--mpg-dial]\n"
@@ -148,7 +177,13 @@ std::string LogUsage() {
          "  --capture FILE         record every byte on the line, with its time, into FILE\n"
          "                         (a new file: an existing one is never replaced)\n"
          "  --baud N               line speed, 15625 (default) or 7812\n"
-         "  --sample-ms N          how often the ECU is asked, 50 to 60000 ms (default 100)\n"
+         "  --sample-ms N|fastest  how often the ECU is asked, 50 to 60000 ms (default 100);\n"
+         "                         fastest: each request as soon as the last is answered\n"
+         "  --guard-gap-ms N       with fastest: the pause after an answer before the next\n"
+         "                         request (0 to 1000, default 2); an ECU that misses\n"
+         "                         requests may need a longer one\n"
+         "  --answer-timeout-ms N  with fastest: no answer after N ms is a miss, and the\n"
+         "                         request is repeated (20 to 10000, default 60)\n"
          "  --channels A,B,...     the logger's channel names (default RPM,MAP,CTS,IAT), letter\n"
          "                         case as listed; a channel the ECU does not provide is\n"
          "                         logged, with a warning\n"

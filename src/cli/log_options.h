@@ -1,7 +1,7 @@
 #pragma once
 // The command line of rizazovoz-log, the logger without a screen:
 //   rizazovoz-log [--port PATH | --simulate[=ID] | --replay FILE] [--capture FILE]
-//                 [--baud N] [--sample-ms N]
+//                 [--baud N] [--sample-ms N|fastest] [--guard-gap-ms N] [--answer-timeout-ms N]
 //                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S]
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
 //                 [--out FILE|-] [--overwrite] [--decimal-comma] [--duration SECONDS] [--rows N]
@@ -23,6 +23,9 @@ struct LogOptions {
   StartupOptions link;  // --port, --simulate, --replay, --capture
   std::string baudRate = "15625";
   int sampleMs = 100;  // the ECU is asked this often
+  bool fastest = false;      // or as fast as it answers (--sample-ms fastest)
+  int guardGapMs = 2;        // with fastest: after an answer, before the next request
+  int answerTimeoutMs = 60;  // with fastest: no answer by then is a miss
   std::vector<std::string> channels{"RPM", "MAP", "CTS", "IAT"};
   std::optional<int> intervalMs;  // a row this often, or by the time base
   std::string timeBase = "10";

@@ -6,6 +6,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "program_images.h"
 #include "rizazovoz_version.h"
@@ -56,6 +59,11 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
   link_ = std::make_unique<TD2xxThread>(devices);
   session_ = std::make_unique<EcuSession>(*link_, display_, *view_, *router_, *view_, *router_,
                                           *messages_);
+  fastTimer_ = new QTimer(this);
+  fastTimer_->setObjectName(QStringLiteral("FastTimer"));
+  fastTimer_->setSingleShot(true);
+  fastTimer_->setTimerType(Qt::PreciseTimer);  // a guard gap is a few milliseconds
+  connect(fastTimer_, &QTimer::timeout, this, &TDashBoardForm::ServiceFast);
   ApplySettings(readMainSettings(settingsPath_));
 
   connect(menus_.exit, &QAction::triggered, this, &QWidget::close);
@@ -82,9 +90,17 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
   timer_->setInterval(EcuPoller::kTimerIntervalMs);
   connect(timer_, &QTimer::timeout, this, &TDashBoardForm::Timer1Timer);
   timer_->start();
+
+  // Called on the link thread: the work is posted to this window's thread, once at a time.
+  link_->SetBytesArrivedNotifier([this] {
+    if (servicePosted_.exchange(true)) return;
+    QMetaObject::invokeMethod(this, &TDashBoardForm::ServiceFast, Qt::QueuedConnection);
+  });
 }
 
 TDashBoardForm::~TDashBoardForm() {
+  // No wake-up may be posted to a window that is going.
+  link_->SetBytesArrivedNotifier({});
   timer_->stop();
   // The secondary windows use the session to the last (a diagnosis under way hands the link
   // back as it ends): they go before it.
@@ -102,6 +118,9 @@ void TDashBoardForm::ApplySettings(const MainSettings& settings) {
   // The file's text was read as a whole number; one no device can take keeps the default.
   (void)session_->ChangeBaudRate(settings.baudRate);
   SetSampleInterval(settings.sampleRate);
+  session_->SetFastSampling({std::chrono::milliseconds(settings.guardGapMs),
+                             std::chrono::milliseconds(settings.answerTimeoutMs)});
+  if (settings.fastest) SetFastest();
   display_ = settings.display;
   ApplyTemperatureUnit(QString::fromStdString(display_.tempUnits));
   ApplySpeedUnit(QString::fromStdString(display_.speedUnits));
@@ -117,6 +136,11 @@ MainSettings TDashBoardForm::CurrentSettings() const {
   settings.initMax = isMaximized();
   settings.baudRate = session_->baudRateText();
   settings.sampleRate = session_->poller().sampleIntervalMs();
+  settings.fastest = session_->poller().fastest();
+  settings.guardGapMs =
+      static_cast<std::int32_t>(session_->poller().fastSampling().guardGap.count());
+  settings.answerTimeoutMs =
+      static_cast<std::int32_t>(session_->poller().fastSampling().answerTimeout.count());
   settings.display = display_;
   return settings;
 }
@@ -145,15 +169,36 @@ void TDashBoardForm::ApplySpeedUnit(const QString& unit) {
 }
 
 int TDashBoardForm::SetSampleInterval(int milliseconds) {
+  session_->SetFastest(false);
+  fastTimer_->stop();
   session_->SetSampleInterval(milliseconds);
   ShowSampleInterval();
   return session_->poller().sampleIntervalMs();
 }
 
+void TDashBoardForm::SetFastest() {
+  session_->SetFastest(true);
+  ShowSampleInterval();
+  ArmFastTimer();
+}
+
 void TDashBoardForm::ShowSampleInterval() {
-  statusBar_->setPanelText(
-      static_cast<int>(StatusPanel::kSampleRate),
-      QStringLiteral("Sample Rate %1ms").arg(session_->poller().sampleIntervalMs()));
+  statusBar_->setPanelText(static_cast<int>(StatusPanel::kSampleRate),
+                           QString::fromStdString(session_->poller().SampleRateText()));
+}
+
+void TDashBoardForm::ServiceFast() {
+  servicePosted_.store(false);
+  session_->Service(std::chrono::steady_clock::now());
+  ArmFastTimer();
+}
+
+void TDashBoardForm::ArmFastTimer() {
+  const std::optional<EcuPoller::TimePoint> at = session_->NextServiceAt();
+  if (!at) return fastTimer_->stop();
+  const auto wait =
+      std::chrono::ceil<std::chrono::milliseconds>(*at - std::chrono::steady_clock::now());
+  fastTimer_->start(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
 }
 
 BaudRateChange TDashBoardForm::SetBaudRate(const QString& text) {
@@ -220,7 +265,10 @@ void TDashBoardForm::ResetECU1Click() {
 }
 
 void TDashBoardForm::Timer1Timer() {
-  session_->Tick();
+  // The dashboard's values and the logger's channels are read more often at Fastest.
+  session_->SetWatched(kDashboardTypeCodes | router_->LoggerTypeCodes(), router_->LoggerRawSlots());
+  session_->Tick(std::chrono::steady_clock::now());
+  if (session_->poller().fastest()) ArmFastTimer();
   router_->AfterTick();
   alarms_->Observe(session_->values(), std::chrono::steady_clock::now());
   ShowConnectHint();

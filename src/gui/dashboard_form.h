@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -38,8 +39,11 @@ class TDashBoardForm final : public QMainWindow {
   // Operations for the option dialogs and the other windows.
   void ApplyTemperatureUnit(const QString& unit);
   void ApplySpeedUnit(const QString& unit);
-  // Returns the interval the poller took: one below 50 ms is raised to 50.
+  // Returns the interval the poller took: one below 50 ms is raised to 50. Ends the fastest
+  // sampling.
   int SetSampleInterval(int milliseconds);
+  // Requests back to back, as fast as the ECU answers.
+  void SetFastest();
   // The open device switches at once; the rate is kept for later opens unless refused.
   BaudRateChange SetBaudRate(const QString& text);
   QString BaudRateText() const;
@@ -77,6 +81,10 @@ class TDashBoardForm final : public QMainWindow {
 
  private:
   void ShowSampleInterval();
+  // At the fastest sampling: the poller's work between ticks, when bytes have arrived or
+  // the time it asked for has come.
+  void ServiceFast();
+  void ArmFastTimer();
   void ShowConnectHint();
   // Over `over`, the window the user asked in.
   void SayNotConnected(QWidget* over);
@@ -98,6 +106,8 @@ class TDashBoardForm final : public QMainWindow {
   std::unique_ptr<TD2xxThread> link_;  // declared before the session, which uses it
   std::unique_ptr<EcuSession> session_;
   QTimer* timer_ = nullptr;
+  QTimer* fastTimer_ = nullptr;             // single shot, at the poller's NextServiceAt
+  std::atomic<bool> servicePosted_{false};  // a wake-up from the link thread is on its way
 };
 
 }  // namespace rizazovoz

@@ -8,6 +8,9 @@
 #include "text/integer_text.h"
 
 namespace rizazovoz {
+namespace {
+const QString kFastest = QStringLiteral("Fastest");
+}  // namespace
 
 TSampleRateForm::TSampleRateForm(TDashBoardForm& main, QWidget* parent)
     : OptionDialog("SampleRateForm", QStringLiteral("Sample Rate"), 252, 149, parent), main_(main) {
@@ -25,10 +28,15 @@ TSampleRateForm::TSampleRateForm(TDashBoardForm& main, QWidget* parent)
   combo_ = new QComboBox(this);
   combo_->setObjectName(QStringLiteral("SampleRateCB"));
   combo_->setEditable(true);
-  combo_->addItems({QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100"),
+  combo_->addItems({kFastest, QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100"),
                     QStringLiteral("150"), QStringLiteral("200"), QStringLiteral("250"),
                     QStringLiteral("500")});
   combo_->setGeometry(56, 56, 97, 26);
+  combo_->setToolTip(QStringLiteral(
+      "Fastest: each request goes out as soon as the last answer is in, after a guard gap "
+      "(GuardGapMs, 2 ms); no answer within AnswerTimeoutMs (60 ms) counts as a bad data error "
+      "and the request is repeated. Both are in bin/kelvodash.ini [Comms]. An ECU that gives "
+      "bad data errors at Fastest may need a longer guard gap."));
   auto* unit = new QLabel(QStringLiteral("(ms)"), this);
   unit->setObjectName(QStringLiteral("Label3"));
   unit->setGeometry(160, 60, 40, 18);
@@ -42,11 +50,18 @@ TSampleRateForm::TSampleRateForm(TDashBoardForm& main, QWidget* parent)
 }
 
 void TSampleRateForm::ShowSettingsInForce() {
-  combo_->setEditText(QString::number(main_.session().poller().sampleIntervalMs()));
+  const EcuPoller& poller = main_.session().poller();
+  combo_->setEditText(poller.fastest() ? kFastest : QString::number(poller.sampleIntervalMs()));
 }
 
 void TSampleRateForm::SampleRateBtnClick() {
   const QString text = combo_->currentText();
+  if (text.trimmed().compare(kFastest, Qt::CaseInsensitive) == 0) {
+    main_.SetFastest();
+    combo_->setEditText(kFastest);
+    hide();
+    return;
+  }
   const std::optional<std::int32_t> milliseconds = parseInteger(text.toStdString());
   if (!milliseconds) return ShowError(NotAnIntegerText(text));
   // The main window raises an interval the poller cannot keep to the shortest it can.

@@ -50,6 +50,14 @@ void WindowRouter::AfterTick() {
   if (actuators_ != nullptr) actuators_->ObserveEcu();
 }
 
+std::uint64_t WindowRouter::LoggerTypeCodes() const {
+  return dataLogger_ ? dataLogger_->logger().WatchedTypeCodes() : 0;
+}
+
+std::uint64_t WindowRouter::LoggerRawSlots() const {
+  return dataLogger_ ? dataLogger_->logger().WatchedRawSlots() : 0;
+}
+
 void WindowRouter::CloseWithProgram() {
   if (dataLogger_) dataLogger_->CloseWithProgram();
 }

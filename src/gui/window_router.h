@@ -4,6 +4,7 @@
 // and hands it to the session; the secondary windows are attached as they are created.
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 
 #include "panel_status_bar.h"
 #include "protocol/protocol_views.h"
@@ -55,6 +56,9 @@ class WindowRouter final : public StatusPanels, public EcuWindows {
 
   // After every tick of the ECU conversation.
   void AfterTick();
+  // What the logger's four channels need read: type codes and raw slots (0 without it).
+  std::uint64_t LoggerTypeCodes() const;
+  std::uint64_t LoggerRawSlots() const;
 
   // The program is closing: the windows that keep something write it now.
   void CloseWithProgram();

@@ -83,6 +83,19 @@ TEST(LogOptions, NumbersAreDecimalWithOrWithoutLeadingZeros) {
   EXPECT_TRUE(ParseLogOptions({"--overwrite"}).options.overwrite);
 }
 
+TEST(LogOptions, FastestSamplingWithItsGapAndTimeout) {
+  const LogParse fast = ParseLogOptions(
+      {"--sample-ms", "fastest", "--guard-gap-ms", "5", "--answer-timeout-ms", "080"});
+  ASSERT_EQ(fast.error, "");
+  EXPECT_TRUE(fast.options.fastest);
+  EXPECT_EQ(fast.options.guardGapMs, 5);
+  EXPECT_EQ(fast.options.answerTimeoutMs, 80);
+  const LogParse plain = ParseLogOptions({});
+  EXPECT_FALSE(plain.options.fastest);
+  EXPECT_EQ(plain.options.guardGapMs, 2);
+  EXPECT_EQ(plain.options.answerTimeoutMs, 60);
+}
+
 TEST(LogOptions, RefusedCommandLines) {
   const std::vector<std::vector<std::string>> refused = {
       {"--simulate", "--port", "/dev/ttyUSB0"},
@@ -107,6 +120,10 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--duration", "0x10"},
       {"--port", ""},  // not "find the interface"
       {"--sample-ms", "0x64"},
+      {"--sample-ms", "Fastest"},  // the word as written in the usage
+      {"--sample-ms", "+100"},
+      {"--guard-gap-ms", "1001"},
+      {"--answer-timeout-ms", "10"},
       {"--rows", "1e3"},
       {"--overwrite", "yes"},
       {"--bogus"},

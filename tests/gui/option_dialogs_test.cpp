@@ -151,6 +151,34 @@ TEST_F(OptionDialogs, SampleRatesApplyFromTheNextTickAndBelow50AreRaisedTo50) {
   EXPECT_NE(ReadFile(settings_.path()).find("\nSampleRate=50\n"), std::string::npos);
 }
 
+// Fastest is the first choice; it is kept beside SampleRate=50 and comes back at the next run,
+// and choosing an interval ends it.
+TEST_F(OptionDialogs, FastestIsChosenKeptAndEndedByAnInterval) {
+  Start();
+  TSampleRateForm& rate = windows_->sampleRate();
+  auto* combo = In<QComboBox>(rate, "SampleRateCB");
+  rate.Present();
+  combo->setCurrentIndex(0);
+  EXPECT_EQ(combo->currentText(), "Fastest");
+  In<QPushButton>(rate, "SampleRateBtn")->click();
+  EXPECT_FALSE(rate.isVisible());
+  EXPECT_EQ(Panel(2), "Sample Rate Fastest");
+  EXPECT_TRUE(Main().session().poller().fastest());
+  Exit();
+  EXPECT_NE(ReadFile(settings_.path()).find("\nSampleRate=50\nFastest=1\n"), std::string::npos)
+      << ReadFile(settings_.path());
+
+  Start();
+  TSampleRateForm& again = windows_->sampleRate();
+  again.Present();
+  auto* againCombo = In<QComboBox>(again, "SampleRateCB");
+  EXPECT_EQ(againCombo->currentText(), "Fastest");
+  againCombo->setEditText(QStringLiteral("200"));
+  In<QPushButton>(again, "SampleRateBtn")->click();
+  EXPECT_FALSE(Main().session().poller().fastest());
+  EXPECT_EQ(Panel(2), "Sample Rate 200ms");
+}
+
 TEST_F(OptionDialogs, UnitsApplyOnClickAndCloseAppliesWhatTheButtonsShow) {
   Start();
   TUnitsSelForm& units = windows_->units();

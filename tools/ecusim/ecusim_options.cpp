@@ -9,7 +9,7 @@ namespace rizazovoz::ecusim {
 
 const char* const kUsage =
     "usage: ecusim [--identity XXXX] [--baud RATE] [--device PATH] [--line-echoes] [--seed N]\n"
-    "              [--silent] [--answer-delay MS] [--latency MS] [--help] [--version]\n"
+    "              [--silent] [--turnaround MS] [--latency MS] [--help] [--version]\n"
     "  Plays the ECU behind a RUZ Interface. Without --device it opens a pseudo-terminal and\n"
     "  prints the path of its slave side, which the program opens as its serial port.\n"
     "  --identity XXXX  the ECU's two identity bytes as four hexadecimal digits (1103)\n"
@@ -19,8 +19,9 @@ const char* const kUsage =
     "                   and do not take our own answers for requests\n"
     "  --seed N         seed of the engine's randomness (1)\n"
     "  --silent         echo what is sent but answer nothing, as an ECU switched off\n"
-    "  --answer-delay MS  the ECU's thinking time before each answer, on top of the\n"
-    "                   bytes' time on the line (3); above the sample interval it answers late\n"
+    "  --turnaround MS  the ECU's thinking time before each answer, on top of the bytes'\n"
+    "                   time on the line, 10 bits a byte at the baud rate (3); above the\n"
+    "                   sample interval it answers late (also --answer-delay MS)\n"
     "  --latency MS     the interface passes what it hears on only this long after the first\n"
     "                   byte it holds, as an adapter's latency timer does (0: at once)\n"
     "  --help           show this text\n"
@@ -68,7 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--seed wants a whole number, not '" + args[i] + "'";
         return std::nullopt;
       }
-    } else if ((arg == "--answer-delay" || arg == "--latency") && hasValue) {
+    } else if ((arg == "--turnaround" || arg == "--answer-delay" || arg == "--latency") &&
+               hasValue) {
       std::uint32_t& ms = arg == "--latency" ? options.latencyMs : options.answerDelayMs;
       if (!ParseNumber(args[++i], ms) || ms > kLongestDelayMs) {
         error = arg + " wants a whole number of milliseconds up to " +

@@ -34,6 +34,7 @@
 #include "protocol/ecu_session.h"
 #include "rizazovoz_version.h"
 #include "transport/d2xx_thread.h"
+#include "transport/wake_signal.h"
 
 namespace {
 
@@ -114,7 +115,11 @@ int main(int argc, char* argv[]) {
   }
   if (!devices.warning.empty())
     std::fprintf(stderr, "rizazovoz-log: %s\n", devices.warning.c_str());
+  // Live at the fastest sampling, the loop wakes up as the answers arrive.
+  rizazovoz::WakeSignal bytesArrived;
+  const bool wakeOnBytes = o.fastest && !replaying;
   rizazovoz::TD2xxThread thread(*devices.library);
+  if (wakeOnBytes) thread.SetBytesArrivedNotifier([&bytesArrived] { bytesArrived.Notify(); });
   rizazovoz::LockstepLink link(thread, o.replayAtMax ? devices.replay : nullptr);
   lockstep = &link;
   rizazovoz::DisplaySettings display;
@@ -130,6 +135,16 @@ int main(int argc, char* argv[]) {
   }
   session.SetSampleInterval(o.sampleMs);
   const std::vector<rizazovoz::Channel> channels(o.channels.begin(), o.channels.end());
+  session.SetFastest(o.fastest);
+  session.SetFastSampling(
+      {std::chrono::milliseconds(o.guardGapMs), std::chrono::milliseconds(o.answerTimeoutMs)});
+  std::uint64_t watchedCodes = 0;
+  std::uint64_t watchedSlots = 0;
+  for (const rizazovoz::Channel& channel : channels) {
+    watchedCodes |= channel.FeedCodes();
+    watchedSlots |= channel.RawSlots();
+  }
+  session.SetWatched(watchedCodes, watchedSlots);
   const rizazovoz::CellConvention cells = rizazovoz::CellConventionFor(o.decimalComma);
 
   rizazovoz::RowFile output(o.out, o.overwrite, std::time(nullptr));
@@ -162,13 +177,21 @@ int main(int argc, char* argv[]) {
   std::string row;
 
   while (!stopRequested.load()) {
-    const Clock::time_point wake = gate.everOpened() ? std::min(nextTick, nextRow) : nextTick;
-    clock->SleepUntil(wake);
+    Clock::time_point wake = gate.everOpened() ? std::min(nextTick, nextRow) : nextTick;
+    if (const auto service = session.NextServiceAt()) wake = std::min(wake, *service);
+    if (wakeOnBytes) {
+      // The live clock is the steady clock: wait for its time, or for bytes.
+      bytesArrived.WaitUntil(std::chrono::steady_clock::now() + (wake - clock->now()));
+    } else {
+      clock->SleepUntil(wake);
+    }
     const Clock::time_point now = clock->now();
     if (now >= nextTick) {
-      session.Tick();
+      session.Tick(now);
       nextTick += kTick;
       if (nextTick < now) nextTick = now + kTick;  // fell behind: no burst of catching up
+    } else if (o.fastest) {
+      session.Service(now);
     }
     if (session.connected() && session.identityText() != warnedFor) {
       warnedFor = session.identityText();
@@ -184,11 +207,14 @@ int main(int argc, char* argv[]) {
       const bool neverReadThrough =
           connectedSince != Clock::time_point{} && now - connectedSince > kConnectPatience;
       if (neverReadThrough) {
-        tell("the ECU answers, but too late for a sample interval of " +
-             std::to_string(session.poller().sampleIntervalMs()) + " ms (" +
+        const std::string late =
+            o.fastest ? "an answer timeout of " + std::to_string(o.answerTimeoutMs) + " ms"
+                      : "a sample interval of " +
+                            std::to_string(session.poller().sampleIntervalMs()) + " ms";
+        tell("the ECU answers, but too late for " + late + " (" +
              std::to_string(session.poller().rxErrorCount()) +
-             " requests unanswered in time): its values could not all be read; try a longer "
-             "--sample-ms");
+             " requests unanswered in time): its values could not all be read; try a longer " +
+             (o.fastest ? "--answer-timeout-ms or --guard-gap-ms" : "--sample-ms"));
         exitCode = 1;
         break;
       }

@@ -15,6 +15,17 @@
 
 namespace rizazovoz {
 
+// The slot type codes whose decoding feeds the dashboard's gauges, read-outs and MIL lamp,
+// one bit each: what the dashboard watches.
+inline constexpr std::uint64_t kDashboardTypeCodes = [] {
+  std::uint64_t codes = 0;
+  for (const int code :
+       {0, 1, 2, 3, 43, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 19, 20, 21, 22, 23, 24, 26, 30, 45}) {
+    codes |= std::uint64_t{1} << code;
+  }
+  return codes;
+}();
+
 class SlotDecoder {
  public:
   // All four are owned by the main window and outlive the decoder; the profile and the

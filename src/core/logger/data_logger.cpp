@@ -38,6 +38,18 @@ LoggerSettings DataLogger::CurrentSettings() const {
   return settings;
 }
 
+std::uint64_t DataLogger::WatchedTypeCodes() const {
+  std::uint64_t codes = 0;
+  for (const Channel& channel : channels_) codes |= channel.FeedCodes();
+  return codes;
+}
+
+std::uint64_t DataLogger::WatchedRawSlots() const {
+  std::uint64_t slots = 0;
+  for (const Channel& channel : channels_) slots |= channel.RawSlots();
+  return slots;
+}
+
 bool DataLogger::SetChannel(std::size_t channel, std::string_view name) {
   if (logging_ || channel >= kLoggerChannels) return false;
   selection_[channel] = std::string(name);

@@ -88,6 +88,9 @@ class DataLogger {
   void SetChannelMode(bool namedChannels);
   bool NamedChannels() const { return named_; }
   const std::vector<std::string>& ChannelList() const { return channelList_; }
+  // What the four channels need read from the ECU (Channel::FeedCodes and RawSlots, joined).
+  std::uint64_t WatchedTypeCodes() const;
+  std::uint64_t WatchedRawSlots() const;
 
   // Seconds per division, a whole number from 1 to 3600. False, and the current time base
   // kept, for any other text and while logging.

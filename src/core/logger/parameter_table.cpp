@@ -214,6 +214,10 @@ ChannelSource Channel::SourceFrom(const EcuProfile& profile, const DisplaySettin
   return ChannelSource::kRead;
 }
 
+std::uint64_t Channel::FeedCodes() const {
+  return entry_ >= 0 ? kTable[static_cast<std::size_t>(entry_)].feeds : 0;
+}
+
 ChannelReading ChannelValue(std::string_view name, const LiveValues& values) {
   return Channel(name).Reading(values);
 }

@@ -44,6 +44,10 @@ class Channel {
   // whole number for every other.
   std::string Label(const LiveValues& values, char decimalSeparator) const;
   bool Known() const { return entry_ >= 0 || slot_ >= 0; }
+  // What the ECU must be read for to follow this channel: bit c, slot type code c is decoded
+  // into it; bit s of the raw slots, slot s ("Address7") is its byte.
+  std::uint64_t FeedCodes() const;
+  std::uint64_t RawSlots() const { return slot_ >= 0 ? std::uint64_t{1} << slot_ : 0; }
   // What this channel gets from the ECU of `profile` (an ECU whose identity has been
   // answered), with the dashboard's `display` settings.
   ChannelSource SourceFrom(const EcuProfile& profile, const DisplaySettings& display) const;

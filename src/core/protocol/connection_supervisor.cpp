@@ -112,7 +112,7 @@ void ConnectionSupervisor::HandleIdentity(std::uint8_t i0, std::uint8_t i1) {
   SetState(kConnectedToEcu);
   panels_.SetStatusPanel(StatusBar::kDataViewer, StatusPanel::kConnection,
                          std::string(kConnectedToEcu));
-  ecuClass_ = setup_.Run(identityText_, poller_.sampleIntervalMs());
+  ecuClass_ = setup_.Run(identityText_, poller_.SampleRateText());
   windows_.SetFaultViewerEcuId(identityText_);
   values_.faultFlags[4] = 0;
   windows_.SetStatusViewerEcuId(identityText_);

@@ -36,7 +36,38 @@ std::string EcuPoller::ErrorText() const {
   return "Rx Errors " + std::to_string(rxErrorCount_);
 }
 
-void EcuPoller::Tick(bool linkOpen) {
+void EcuPoller::SetFastest(bool fastest) {
+  if (fastest && !fastest_) nextSendAt_ = TimePoint{};
+  fastest_ = fastest;
+}
+
+void EcuPoller::SetWatched(std::uint64_t typeCodes, std::uint64_t rawSlots) {
+  // A sixteen-bit value is read from two slots: its high byte must come as often.
+  const auto has = [typeCodes](int code) { return ((typeCodes >> code) & 1U) != 0; };
+  const auto bit = [](int code) { return std::uint64_t{1} << code; };
+  if (has(5)) typeCodes |= bit(4);               // engine speed
+  if (has(11) || has(12)) typeCodes |= bit(10);  // air flow
+  if (has(21)) typeCodes |= bit(20);             // injector pulse width, bank 1
+  if (has(23)) typeCodes |= bit(22);             // bank 2
+  watchedCodes_ = typeCodes;
+  watchedRawSlots_ = rawSlots;
+}
+
+std::string EcuPoller::SampleRateText() const {
+  if (fastest_) return "Sample Rate Fastest";
+  return "Sample Rate " + std::to_string(sampleIntervalMs_) + "ms";
+}
+
+double EcuPoller::exchangesPerSecond() const { return 1.0 / smoothedPeriodSeconds_; }
+
+void EcuPoller::Tick(bool linkOpen, TimePoint now) {
+  if (fastest_) {
+    ++tickSerial_;
+    ++tickCount_;
+    Service(linkOpen, now);
+    return;
+  }
+  now_ = now;
   // The tick's number and due state are fixed before anything can open a modal box.
   const std::uint64_t serial = ++tickSerial_;
   const bool due = tickCount_ % static_cast<std::uint32_t>(ticksPerSample()) == 0;
@@ -48,6 +79,35 @@ void EcuPoller::Tick(bool linkOpen) {
     lastScheduledSerial_ = serial;
     Schedule();
   }
+}
+
+void EcuPoller::Service(bool linkOpen, TimePoint now) {
+  if (!fastest_ || !linkOpen) return;
+  // A call nested inside a modal box may have run later than the one it interrupted.
+  now_ = std::max(now_, now);
+  TakeReceivedBytes();
+  FeedPendingBytes();
+  FastStep();
+}
+
+std::optional<EcuPoller::TimePoint> EcuPoller::NextServiceAt() const {
+  if (!fastest_) return std::nullopt;
+  if (awaitingResponse_) return lastRequestAt_ + fastTimes_.answerTimeout;
+  if (identityWanted_ || resetWanted_ || actuatorWanted_ || readingEnabled_) return nextSendAt_;
+  return std::nullopt;
+}
+
+void EcuPoller::FastStep() {
+  if (awaitingResponse_) {
+    if (now_ - lastRequestAt_ < fastTimes_.answerTimeout) return;
+    DeclareUnanswered();
+    if (lastRequest_ == Request::kRead) RepeatRead(lastReadPosition_);
+    // Whatever the ECU was doing, it gets the gap before it is asked again.
+    nextSendAt_ = now_ + fastTimes_.guardGap;
+    return;
+  }
+  if (now_ < nextSendAt_) return;
+  SendNext();
 }
 
 void EcuPoller::TakeReceivedBytes() {
@@ -84,6 +144,8 @@ void EcuPoller::HandleFrame(const EcuFrame& frame) {
   // Any answer ends the wait, whichever request it belongs to. Cleared before acting, so
   // that ticks run by a modal box below do not count this answer as missing.
   awaitingResponse_ = false;
+  lastAnswerAt_ = now_;
+  nextSendAt_ = now_ + fastTimes_.guardGap;
   const std::span<const std::uint8_t> payload = frame.payload();
   switch (static_cast<EcuCommand>(frame.command())) {
     case EcuCommand::Identify:
@@ -138,22 +200,62 @@ void EcuPoller::CountAnsweredBlock() {
 void EcuPoller::Schedule() {
   if (awaitingResponse_) {
     DeclareUnanswered();
-  } else if (identityWanted_) {
-    Send(BuildIdentifyRequest(), Request::kIdentify);
-  } else if (resetWanted_) {
-    Send(BuildResetRequest(), Request::kReset);
-  } else if (actuatorWanted_) {
-    if (Send(BuildActuatorCommand(actuatorMode_, actuatorValue_), Request::kActuator)) {
-      actuatorSent_ = actuatorRaised_;
-    }
-  } else if (readingEnabled_) {
-    const ReadRequest read = BuildReadRequest(profile_.baseAddress, readPosition_);
-    if (!Send(read.frame, Request::kRead)) return;  // the same block next time
-    addressBlock_ = read.addressBlock;
-    lastReadPosition_ = readPosition_;
-    readPosition_ += static_cast<int>(kReadBlockSize);
-    if (readPosition_ > profile_.endAddress - profile_.baseAddress) readPosition_ = 0;
+  } else {
+    SendNext();
   }
+}
+
+bool EcuPoller::SendNext() {
+  if (identityWanted_) return Send(BuildIdentifyRequest(), Request::kIdentify);
+  if (resetWanted_) return Send(BuildResetRequest(), Request::kReset);
+  if (actuatorWanted_) {
+    if (!Send(BuildActuatorCommand(actuatorMode_, actuatorValue_), Request::kActuator)) {
+      return false;
+    }
+    actuatorSent_ = actuatorRaised_;
+    return true;
+  }
+  if (!readingEnabled_) return false;
+  const int position = fastest_ ? NextFastReadPosition() : readPosition_;
+  const ReadRequest read = BuildReadRequest(profile_.baseAddress, position);
+  if (!Send(read.frame, Request::kRead)) {
+    RepeatRead(position);  // at an interval setting readPosition_ has not moved either
+    return false;
+  }
+  repeatRead_ = false;
+  addressBlock_ = read.addressBlock;
+  lastReadPosition_ = position;
+  if (fastest_) return true;
+  readPosition_ += static_cast<int>(kReadBlockSize);
+  if (readPosition_ > profile_.endAddress - profile_.baseAddress) readPosition_ = 0;
+  return true;
+}
+
+void EcuPoller::RepeatRead(int position) {
+  repeatRead_ = true;
+  repeatPosition_ = position;
+}
+
+int EcuPoller::NextFastReadPosition() {
+  if (repeatRead_) return repeatPosition_;
+  const int blocks = ReadBlocksPerCycle(profile_.baseAddress, profile_.endAddress);
+  if (scheduler_.blocks() != blocks) scheduler_.SetLayout(blocks);
+  scheduler_.SetWatched(WatchedBlocks());
+  return scheduler_.Next(exchangesPerSecond()) * static_cast<int>(kReadBlockSize);
+}
+
+std::uint64_t EcuPoller::WatchedBlocks() const {
+  std::uint64_t blocks = 0;
+  const int slots = std::min(SlotsRead(profile_), kSlotCount);
+  for (int slot = 0; slot < slots; ++slot) {
+    const int code = profile_.slotTypes[static_cast<std::size_t>(slot)];
+    const bool decoded =
+        profile_.layoutLoaded && code >= 0 && code < 64 && ((watchedCodes_ >> code) & 1U) != 0;
+    if (decoded || ((watchedRawSlots_ >> slot) & 1U) != 0) {
+      blocks |= std::uint64_t{1} << (slot / static_cast<int>(kReadBlockSize));
+    }
+  }
+  return blocks;
 }
 
 void EcuPoller::DeclareUnanswered() {
@@ -174,6 +276,11 @@ bool EcuPoller::Send(const EcuFrame& frame, Request request) {
   if (link_.QueueBytes(bytes.data(), bytes.size()) != bytes.size()) return false;
   lastRequest_ = request;
   lastSent_ = frame;
+  if (fastest_ && lastRequestAt_ != TimePoint{}) {
+    const double period = std::chrono::duration<double>(now_ - lastRequestAt_).count();
+    smoothedPeriodSeconds_ += (std::max(period, 1e-4) - smoothedPeriodSeconds_) / 8;
+  }
+  lastRequestAt_ = now_;
   skipEcho_ = true;
   awaitingResponse_ = true;
   return true;

@@ -8,17 +8,26 @@
 // unanswered. One request is in flight at a time; a request flag stays raised until its
 // answer is acted on, so an unanswered request is repeated.
 //
+// At the fastest sampling (opt-in) the ticks keep only the pace of the housekeeping: the
+// next request goes out as soon as the previous answer has been handled and a guard gap has
+// passed, and a request not answered within a timeout is a miss, counted as above and asked
+// again. Reads follow the BlockScheduler, so that watched values come more often. The poller
+// keeps no clock: each call is given the time, and NextServiceAt says when it wants the next.
+//
 // All conversation state, received bytes not yet parsed included, lives here: a modal box
 // opened while an answer is handled runs further ticks before it returns, and those nested
 // ticks carry on with the same conversation.
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/user_messages.h"
 #include "ecudefs/ecu_profile.h"
 #include "livedata/live_values.h"
+#include "protocol/block_scheduler.h"
 #include "protocol/ecu_frame.h"
 #include "protocol/frame_receiver.h"
 #include "protocol/protocol_views.h"
@@ -40,8 +49,17 @@ class SlotByteDecoder {
   virtual void decode(int typeCode, std::uint8_t byte) = 0;
 };
 
+// The fastest sampling's two times. An ECU that needs a pause after its answer before it
+// listens again wants a longer guard gap.
+struct FastSampling {
+  std::chrono::milliseconds guardGap{2};        // after an answer, before the next request
+  std::chrono::milliseconds answerTimeout{60};  // after a request, before it counts as missed
+};
+
 class EcuPoller {
  public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+
   static constexpr int kTimerIntervalMs = 50;
   static constexpr int kDefaultSampleIntervalMs = 100;
 
@@ -51,8 +69,16 @@ class EcuPoller {
   EcuPoller(const EcuPoller&) = delete;
   EcuPoller& operator=(const EcuPoller&) = delete;
 
-  // One timer tick. With the link closed only the tick is counted.
-  void Tick(bool linkOpen);
+  // One timer tick. With the link closed only the tick is counted. The time is needed only
+  // at the fastest sampling.
+  void Tick(bool linkOpen, TimePoint now = TimePoint{});
+  // Between ticks, at the fastest sampling: bytes have arrived or NextServiceAt has come.
+  // Takes and handles what has arrived, declares a request missed after the timeout, and
+  // sends the next once the guard gap has passed. Does nothing at an interval setting.
+  void Service(bool linkOpen, TimePoint now);
+  // When Service next has something to do without new bytes: the end of the guard gap or
+  // of the wait for an answer. Nothing at an interval setting or with nothing to send.
+  std::optional<TimePoint> NextServiceAt() const;
 
   void RequestReset() { resetWanted_ = true; }
   void CommandActuator(ActuatorMode mode, int value);
@@ -61,12 +87,28 @@ class EcuPoller {
   void WithdrawCommands();
   // Takes effect from the next tick. Intervals below the timer interval are raised to it.
   void SetSampleInterval(int milliseconds);
+  // On: requests one after another as fast as the ECU answers. Off: the sample interval.
+  void SetFastest(bool fastest);
+  void SetFastSampling(const FastSampling& times) { fastTimes_ = times; }
+  // What the user is watching, for the order of reads at the fastest sampling: bit c of
+  // typeCodes is slot type code c (0..63), bit s of rawSlots is slot s read as a raw byte.
+  void SetWatched(std::uint64_t typeCodes, std::uint64_t rawSlots);
   void RaiseIdentityRequest() { identityWanted_ = true; }
   void ClearIdentityRequest() { identityWanted_ = false; }
   // Enabling starts a read cycle afresh (readCycleCount).
   void SetReadingEnabled(bool enabled);
 
   int sampleIntervalMs() const { return sampleIntervalMs_; }
+  bool fastest() const { return fastest_; }
+  const FastSampling& fastSampling() const { return fastTimes_; }
+  // "Sample Rate 100ms", or "Sample Rate Fastest".
+  std::string SampleRateText() const;
+  // The time the last request went out and the last answer was handled, as given to Tick or
+  // Service (the epoch before the first).
+  TimePoint lastRequestAt() const { return lastRequestAt_; }
+  TimePoint lastAnswerAt() const { return lastAnswerAt_; }
+  // Exchanges a second at the fastest sampling, smoothed over the last few requests.
+  double exchangesPerSecond() const;
   int ticksPerSample() const { return sampleIntervalMs_ / kTimerIntervalMs; }
   std::uint32_t tickCount() const { return tickCount_; }
   int rxErrorCount() const { return rxErrorCount_; }
@@ -97,6 +139,13 @@ class EcuPoller {
   void Schedule();
   void DeclareUnanswered();
   bool Send(const EcuFrame& frame, Request request);
+  // One request by priority. False when nothing went out.
+  bool SendNext();
+  void SendRead(int position);
+  void FastStep();
+  int NextFastReadPosition();
+  void RepeatRead(int position);
+  std::uint64_t WatchedBlocks() const;
 
   LinkPort& link_;
   const EcuProfile& profile_;
@@ -141,6 +190,20 @@ class EcuPoller {
   // request to a nested tick that has already sent one, instead of counting it as missed.
   std::uint64_t tickSerial_ = 0;
   std::uint64_t lastScheduledSerial_ = 0;
+
+  // The fastest sampling.
+  bool fastest_ = false;
+  FastSampling fastTimes_;
+  TimePoint now_{};  // the time of the call in progress
+  TimePoint lastRequestAt_{};
+  TimePoint lastAnswerAt_{};
+  TimePoint nextSendAt_{};   // the guard gap ends
+  bool repeatRead_ = false;  // a read went unanswered or unsent: ask for its block again
+  int repeatPosition_ = 0;
+  double smoothedPeriodSeconds_ = 0.1;  // between requests
+  std::uint64_t watchedCodes_ = 0;
+  std::uint64_t watchedRawSlots_ = 0;
+  BlockScheduler scheduler_;
 };
 
 }  // namespace rizazovoz

@@ -5,7 +5,8 @@ namespace rizazovoz {
 EcuSession::EcuSession(LinkPort& link, const DisplaySettings& settings, DashboardReadouts& readouts,
                        StatusPanels& panels, DashboardGauges& gauges, EcuWindows& windows,
                        UserMessages& messages)
-    : decoder_(values_, profile_, settings, readouts),
+    : link_(link),
+      decoder_(values_, profile_, settings, readouts),
       setup_(profile_, settings, gauges, windows, panels, messages),
       poller_(link, profile_, values_, *this, *this, panels, messages),
       supervisor_(link, poller_, setup_, values_, panels, windows) {}

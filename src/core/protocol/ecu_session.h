@@ -4,6 +4,7 @@
 // timer calls Tick(); its menus and dialogs call the commands; the other windows read the
 // live values and the identity through the accessors.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,8 +33,16 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
   EcuSession(const EcuSession&) = delete;
   EcuSession& operator=(const EcuSession&) = delete;
 
-  // One 50 ms timer tick: supervise the link, then, if it is open, poll.
-  void Tick() { poller_.Tick(supervisor_.Supervise()); }
+  // One 50 ms timer tick: supervise the link, then, if it is open, poll. The time matters
+  // only at the fastest sampling.
+  void Tick(EcuPoller::TimePoint now = {}) {
+    pollable_ = supervisor_.Supervise();
+    poller_.Tick(pollable_, now);
+  }
+  // Between ticks at the fastest sampling: bytes have arrived, or the poller's
+  // NextServiceAt has come. The link counts as the last tick found it.
+  void Service(EcuPoller::TimePoint now) { poller_.Service(pollable_ && link_.IsOpen(), now); }
+  std::optional<EcuPoller::TimePoint> NextServiceAt() const { return poller_.NextServiceAt(); }
 
   void Connect() { supervisor_.Connect(); }
   void Disconnect() { supervisor_.Disconnect(); }
@@ -43,6 +52,11 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
   bool RequestReset();
   bool CommandActuator(ActuatorMode mode, int value);
   void SetSampleInterval(int milliseconds) { poller_.SetSampleInterval(milliseconds); }
+  void SetFastest(bool fastest) { poller_.SetFastest(fastest); }
+  void SetFastSampling(const FastSampling& times) { poller_.SetFastSampling(times); }
+  void SetWatched(std::uint64_t typeCodes, std::uint64_t rawSlots) {
+    poller_.SetWatched(typeCodes, rawSlots);
+  }
   BaudRateChange ChangeBaudRate(std::string_view text) { return supervisor_.ChangeBaudRate(text); }
   // At program exit: closes the link for good.
   void CloseLink() { supervisor_.CloseLink(); }
@@ -67,6 +81,8 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
   }
   void decode(int typeCode, std::uint8_t byte) override { decoder_.decode(typeCode, byte); }
 
+  LinkPort& link_;
+  bool pollable_ = false;  // the last tick's verdict: the link is open for polling
   EcuProfile profile_;
   LiveValues values_;
   SlotDecoder decoder_;

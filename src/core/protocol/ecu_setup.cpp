@@ -11,7 +11,7 @@ EcuSetup::EcuSetup(EcuProfile& profile, const DisplaySettings& settings, Dashboa
       panels_(panels),
       messages_(messages) {}
 
-EcuClass EcuSetup::Run(const std::string& identityText, int sampleIntervalMs) {
+EcuClass EcuSetup::Run(const std::string& identityText, const std::string& sampleRateText) {
   const EcuClass ecuClass = DataDefs::ClassOf(identityText);
   profile_.layoutLoaded = false;  // until this ECU's own layout is loaded below
   switch (ecuClass) {
@@ -31,8 +31,7 @@ EcuClass EcuSetup::Run(const std::string& identityText, int sampleIntervalMs) {
       windows_.HideMainShowDataViewer();
       break;
   }
-  panels_.SetStatusPanel(StatusBar::kDataViewer, StatusPanel::kSampleRate,
-                         "Sample Rate " + std::to_string(sampleIntervalMs) + "ms");
+  panels_.SetStatusPanel(StatusBar::kDataViewer, StatusPanel::kSampleRate, sampleRateText);
   return ecuClass;
 }
 

@@ -21,7 +21,7 @@ class EcuSetup {
   EcuSetup(EcuProfile& profile, const DisplaySettings& settings, DashboardGauges& gauges,
            EcuWindows& windows, StatusPanels& panels, UserMessages& messages);
 
-  EcuClass Run(const std::string& identityText, int sampleIntervalMs);
+  EcuClass Run(const std::string& identityText, const std::string& sampleRateText);
 
  private:
   void LoadProfile(const std::string& identityText);

@@ -21,6 +21,11 @@ MainSettings readMainSettings(const std::filesystem::path& path) {
     }
   }
   s.sampleRate = std::max(file.getInteger("Comms", "SampleRate", s.sampleRate), kMinSampleRateMs);
+  s.fastest = file.getBool("Comms", "Fastest", false) && s.sampleRate == kMinSampleRateMs;
+  s.guardGapMs = std::clamp(file.getInteger("Comms", "GuardGapMs", s.guardGapMs), kMinGuardGapMs,
+                            kMaxGuardGapMs);
+  s.answerTimeoutMs = std::clamp(file.getInteger("Comms", "AnswerTimeoutMs", s.answerTimeoutMs),
+                                 kMinAnswerTimeoutMs, kMaxAnswerTimeoutMs);
   s.display.tempUnits = file.getString("Display", "TempUnits", s.display.tempUnits);
   s.display.speedUnits = file.getString("Display", "SpeedUnits", s.display.speedUnits);
   s.display.mpgDial = file.getString("Display", "MPGDial", s.display.mpgDial);
@@ -40,7 +45,18 @@ std::optional<std::string> writeMainSettings(const MainSettings& settings,
   file.setInteger("Form", "Left", settings.left);
   file.setBool("Form", "InitMax", settings.initMax);
   if (!file.setString("Comms", "BaudRate", settings.baudRate)) return refused("BaudRate");
-  file.setInteger("Comms", "SampleRate", settings.sampleRate);
+  file.setInteger("Comms", "SampleRate", settings.fastest ? kMinSampleRateMs : settings.sampleRate);
+  // The fastest sampling's keys appear once it has been used or tuned: a file of a user who
+  // never did stays as the interval-only program writes it.
+  const MainSettings defaults;
+  const bool fastKeysWanted = settings.fastest || settings.guardGapMs != defaults.guardGapMs ||
+                              settings.answerTimeoutMs != defaults.answerTimeoutMs ||
+                              file.getString("Comms", "Fastest").has_value();
+  if (fastKeysWanted) {
+    file.setBool("Comms", "Fastest", settings.fastest);
+    file.setInteger("Comms", "GuardGapMs", settings.guardGapMs);
+    file.setInteger("Comms", "AnswerTimeoutMs", settings.answerTimeoutMs);
+  }
   const DisplaySettings& display = settings.display;
   if (!file.setString("Display", "TempUnits", display.tempUnits)) return refused("TempUnits");
   if (!file.setString("Display", "SpeedUnits", display.speedUnits)) return refused("SpeedUnits");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "transport/baud_rate.h"
 
@@ -78,6 +79,11 @@ std::size_t TD2xxThread::QueueBytes(const std::uint8_t* bytes, std::size_t count
 
 std::size_t TD2xxThread::TakeBytes(std::uint8_t* buffer) {
   return rxRing_.Pop(buffer, kRingCapacity);
+}
+
+void TD2xxThread::SetBytesArrivedNotifier(std::function<void()> notifier) {
+  std::lock_guard lock(notifierMutex_);
+  bytesArrived_ = std::move(notifier);
 }
 
 void TD2xxThread::WakeThread() {
@@ -218,6 +224,7 @@ void TD2xxThread::ReadWaiting() {
   status = library_.GetQueueStatus(handle_, waiting);
   if (status == DeviceStatus::kDeviceGone) return DeviceGone();
   if (status != DeviceStatus::kOk) return;
+  bool pushed = false;
   while (waiting > 0) {
     const std::size_t wanted = std::min({waiting, rxRing_.FreeSpace(), kBufferSize});
     if (wanted == 0) break;
@@ -227,7 +234,12 @@ void TD2xxThread::ReadWaiting() {
     got = std::min(got, wanted);
     if (status != DeviceStatus::kOk || got == 0) break;  // a failed read is dropped
     rxRing_.Push(readBuffer_, got);
+    pushed = true;
     waiting -= std::min(got, waiting);
+  }
+  if (pushed) {
+    std::lock_guard lock(notifierMutex_);
+    if (bytesArrived_) bytesArrived_();
   }
 }
 

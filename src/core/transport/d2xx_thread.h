@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ class TD2xxThread final : public LinkPort {
   // closed, lost or opened is thrown away, and so is what was received before an open.
   std::size_t QueueBytes(const std::uint8_t* bytes, std::size_t count) override;
   std::size_t TakeBytes(std::uint8_t* buffer) override;
+  // Called on the link thread each time it has put received bytes in the ring, so that the
+  // user-interface thread's loop can wake up for them instead of waiting for its next tick.
+  // It must return at once (post an event, signal a condition). Empty: nobody is told.
+  void SetBytesArrivedNotifier(std::function<void()> notifier);
 
  private:
   static constexpr std::size_t kBufferSize = 100;
@@ -112,6 +117,9 @@ class TD2xxThread final : public LinkPort {
   std::uint32_t pendingBaudRate_ = 0;
   std::uint64_t doneBaudTicket_ = 0;
   bool doneBaudRefused_ = true;
+
+  std::mutex notifierMutex_;
+  std::function<void()> bytesArrived_;
 
   std::thread thread_;  // last: starts after everything above is set up
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "logger/channel_lists.h"
 #include "logger_fixture.h"
 
@@ -106,6 +109,24 @@ TEST(DataLogger, ChannelsTimeBaseAndSavingAreFixedWhileLogging) {
   EXPECT_TRUE(s.logger.ApplyTimeBase("1"));
   EXPECT_EQ(s.logger.ChannelSelection()[0], "VSS");
   EXPECT_FALSE(s.logger.SetChannel(4, "VSS"));
+}
+
+// What the ECU is read for more often at the fastest sampling: the slot type codes decoded
+// into the four channels, and the slots of address channels.
+TEST(DataLogger, TheChannelsNameTheTypeCodesAndSlotsTheyWatch) {
+  DataLogger logger;
+  const auto bits = [](std::initializer_list<int> list) {
+    std::uint64_t mask = 0;
+    for (const int bit : list) mask |= std::uint64_t{1} << bit;
+    return mask;
+  };
+  EXPECT_EQ(logger.WatchedTypeCodes(), bits({5, 9, 7, 8}));  // RPM, MAP, CTS, IAT
+  EXPECT_EQ(logger.WatchedRawSlots(), 0U);
+  ASSERT_TRUE(logger.SetChannel(1, "Address12"));
+  ASSERT_TRUE(logger.SetChannel(2, "MAF"));
+  ASSERT_TRUE(logger.SetChannel(3, "no such channel"));
+  EXPECT_EQ(logger.WatchedTypeCodes(), bits({5, 11, 12}));
+  EXPECT_EQ(logger.WatchedRawSlots(), bits({12}));
 }
 
 TEST(DataLogger, ARefusedTimeBaseKeepsThePreviousOne) {

@@ -68,7 +68,7 @@ TEST(EcuSetup, AdaptsGaugesAndWindowsByEcuClass) {
     settings.mpgDial = c.mpgDial;
     RecordingProtocolViews views;
     EcuSetup setup(profile, settings, views, views, views, views);
-    setup.Run(c.identity, 100);
+    setup.Run(c.identity, "Sample Rate 100ms");
     EXPECT_THAT(views.calls, ElementsAreArray(c.calls)) << c.identity << " " << c.mpgDial;
   }
 }
@@ -79,17 +79,17 @@ TEST(EcuSetup, LoadsTheProfileOnlyForAFullyDescribedEcu) {
   RecordingProtocolViews views;
   EcuSetup setup(profile, settings, views, views, views, views);
 
-  EXPECT_EQ(setup.Run("1112", 100), EcuClass::kFull);
+  EXPECT_EQ(setup.Run("1112", "Sample Rate 100ms"), EcuClass::kFull);
   EXPECT_EQ(profile.endAddress, 45);
   EXPECT_EQ(profile.airflowKind, "MAP");
   EXPECT_EQ(profile.idleAirKind, "FLOW");
   const EcuProfile loaded = profile;
 
   // OBD2 and unlisted ECUs keep the previous ECU's profile.
-  EXPECT_EQ(setup.Run("1B34", 100), EcuClass::kObd2);
+  EXPECT_EQ(setup.Run("1B34", "Sample Rate 100ms"), EcuClass::kObd2);
   EXPECT_EQ(profile.endAddress, loaded.endAddress);
   EXPECT_EQ(profile.slotTypes, loaded.slotTypes);
-  EXPECT_EQ(setup.Run("0000", 100), EcuClass::kNotListed);
+  EXPECT_EQ(setup.Run("0000", "Sample Rate 100ms"), EcuClass::kNotListed);
   EXPECT_EQ(profile.endAddress, loaded.endAddress);
   EXPECT_EQ(profile.rpmScale, loaded.rpmScale);
   EXPECT_EQ(profile.idleAirKind, "FLOW");

@@ -117,6 +117,51 @@ TEST(MainSettings, ASampleRateTheEngineCannotKeepReadsAsFifty) {
   }
 }
 
+// Fastest is stored beside SampleRate=50, which a program that knows only intervals reads as
+// its fastest; a rate such a program wrote since then wins over the stale Fastest key.
+TEST(MainSettings, FastestSamplingIsStoredSoThatIntervalOnlyReadersRunAtFifty) {
+  TempFolder folder;
+  const fs::path path = folder / "kelvodash.ini";
+  MainSettings written;
+  written.sampleRate = 200;
+  written.fastest = true;
+  written.guardGapMs = 5;
+  written.answerTimeoutMs = 80;
+  ASSERT_EQ(writeMainSettings(written, path), std::nullopt);
+  EXPECT_NE(readBytes(path).find("SampleRate=50\nFastest=1\nGuardGapMs=5\nAnswerTimeoutMs=80\n"),
+            std::string::npos)
+      << readBytes(path);
+  MainSettings read = readMainSettings(path);
+  EXPECT_TRUE(read.fastest);
+  EXPECT_EQ(read.guardGapMs, 5);
+  EXPECT_EQ(read.answerTimeoutMs, 80);
+
+  const struct {
+    const char* comms;
+    bool fastest;
+    std::int32_t gap, timeout;
+  } cases[] = {
+      {"SampleRate=50\nFastest=1\n", true, 2, 60},
+      {"SampleRate=250\nFastest=1\n", false, 2, 60},  // an older program's choice since
+      {"SampleRate=50\nFastest=0\n", false, 2, 60},
+      {"SampleRate=50\nFastest=1\nGuardGapMs=-3\nAnswerTimeoutMs=1\n", true, 0, 20},
+      {"SampleRate=50\nGuardGapMs=99999\nAnswerTimeoutMs=999999\n", false, 1000, 10000},
+  };
+  for (const auto& c : cases) {
+    writeBytes(path, std::string("[Comms]\n") + c.comms);
+    read = readMainSettings(path);
+    EXPECT_EQ(read.fastest, c.fastest) << c.comms;
+    EXPECT_EQ(read.guardGapMs, c.gap) << c.comms;
+    EXPECT_EQ(read.answerTimeoutMs, c.timeout) << c.comms;
+  }
+  // Turned off again, the keys stay and say so.
+  read.fastest = false;
+  read.sampleRate = 150;
+  writeBytes(path, "[Comms]\nSampleRate=50\nFastest=1\n");
+  ASSERT_EQ(writeMainSettings(read, path), std::nullopt);
+  EXPECT_NE(readBytes(path).find("SampleRate=150\nFastest=0\n"), std::string::npos);
+}
+
 TEST(MainSettings, AHandEditedFileKeepsItsOtherContent) {
   TempFolder folder;
   const fs::path path = folder / "kelvodash.ini";

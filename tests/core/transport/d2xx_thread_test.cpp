@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "eventually.h"
 #include "fake_device_library.h"
+#include "transport/wake_signal.h"
 
 namespace rizazovoz {
 namespace {
@@ -207,6 +209,22 @@ TEST_F(LinkThreadTest, MovesFullRingsBothWaysInOrderWhileTheIndexesWrap) {
   // In portions that fit the pass's 100-byte buffers.
   EXPECT_LE(fake_.LargestRead(), 100u);
   EXPECT_LE(fake_.LargestWrite(), 100u);
+}
+
+// The loop that takes the bytes sleeps until told: the notifier comes after the bytes are
+// in the ring, so a loop woken by it finds them there.
+TEST_F(LinkThreadTest, ReceivedBytesWakeTheLoopThroughTheNotifier) {
+  const int id = StartOpen();
+  WakeSignal wake;
+  link_->SetBytesArrivedNotifier([&] { wake.Notify(); });
+  const auto far = std::chrono::steady_clock::now() + 10s;
+  EXPECT_FALSE(wake.WaitUntil(std::chrono::steady_clock::now() + 5ms));  // nothing yet
+  fake_.DeviceSends(id, {0x10, 0x03, 0xED});
+  EXPECT_TRUE(wake.WaitUntil(far));
+  EXPECT_LT(std::chrono::steady_clock::now(), far - 9s);  // woken, not timed out
+  std::uint8_t buffer[kRingCapacity];
+  EXPECT_EQ(link_->TakeBytes(buffer), 3U);
+  link_->SetBytesArrivedNotifier({});  // unset before `wake` goes
 }
 
 TEST_F(LinkThreadTest, TakeBytesOnAnEmptyRingLeavesTheBufferAlone) {

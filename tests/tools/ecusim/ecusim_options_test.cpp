@@ -8,6 +8,14 @@
 namespace rizazovoz::ecusim {
 namespace {
 
+TEST(EcusimOptions, TurnaroundIsTheEcusThinkingTime) {
+  std::string error;
+  const auto options = ParseOptions({"--turnaround", "20"}, error);
+  ASSERT_TRUE(options.has_value()) << error;
+  EXPECT_EQ(options->answerDelayMs, 20u);
+  EXPECT_FALSE(ParseOptions({"--turnaround", "10001"}, error).has_value());
+}
+
 TEST(EcusimOptions, EveryOptionTakesEffect) {
   std::string error;
   const auto options = ParseOptions({"--identity", "17e2", "--baud", "7812", "--device",

@@ -1,0 +1,133 @@
+// Exchanges a second at the fastest sampling against ecusim on a pseudo-terminal, through the
+// real serial device library and link thread, for a few baud rates and ECU turnarounds; next
+// to the line's limit 1 / (22 * 10 / baud + turnaround) and to one request per 50 ms tick.
+//   fast_sampling_bench [seconds per row, default 3]
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "livedata/dashboard_readouts.h"
+#include "livedata/slot_decoder.h"
+#include "protocol/ecu_session.h"
+#include "recording_protocol_views.h"
+#include "transport/d2xx_thread.h"
+#include "transport/serial_device_library.h"
+#include "transport/wake_signal.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace rizazovoz;
+using Steady = std::chrono::steady_clock;
+
+// ecusim as a child: its first output line is the slave path of its pseudo-terminal.
+struct Ecusim {
+  pid_t pid = -1;
+  std::string slave;
+  Ecusim(int baud, int turnaroundMs) {
+    std::vector<std::string> args = {RIZAZOVOZ_ECUSIM_PATH, "--baud", std::to_string(baud),
+                                     "--turnaround", std::to_string(turnaroundMs)};
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n') slave += c;
+    close(out[0]);
+  }
+  ~Ecusim() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+// Data answers a second once connected, at the fastest sampling or one request a tick.
+double ExchangesPerSecond(int baud, int turnaroundMs, bool fastest, double seconds) {
+  Ecusim ecusim(baud, turnaroundMs);
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "rizazovoz-fsb";
+  std::filesystem::create_directories(root / "sys/class/tty");  // no USB serial ports
+  SerialPortOptions options;
+  options.sysfsRoot = (root / "sys").string();
+  options.devDir = (root / "dev").string();
+  options.fixedPortPath = ecusim.slave;
+  SerialDeviceLibrary library(options);
+  WakeSignal bytesArrived;
+  TD2xxThread link(library);
+  link.SetBytesArrivedNotifier([&bytesArrived] { bytesArrived.Notify(); });
+  DisplaySettings display;
+  DashboardReadouts readouts;
+  RecordingProtocolViews views;
+  EcuSession session(link, display, readouts, views, views, views, views);
+  (void)session.ChangeBaudRate(std::to_string(baud));
+  session.SetSampleInterval(50);
+  session.SetFastest(fastest);
+  session.SetWatched(kDashboardTypeCodes, 0);
+  session.Connect();
+  auto nextTick = Steady::now();
+  std::uint64_t answersAtStart = 0;
+  Steady::time_point start{};
+  const auto giveUp = Steady::now() + std::chrono::seconds(15);
+  for (;;) {
+    auto wake = nextTick;
+    if (const auto service = session.NextServiceAt()) wake = std::min(wake, *service);
+    bytesArrived.WaitUntil(wake);
+    const auto now = Steady::now();
+    if (now >= nextTick) {
+      session.Tick(now);
+      nextTick += std::chrono::milliseconds(EcuPoller::kTimerIntervalMs);
+    } else {
+      session.Service(now);
+    }
+    if (start == Steady::time_point{} && session.connected()) {
+      start = now;
+      answersAtStart = session.poller().dataAnswerCount();
+    }
+    if (start != Steady::time_point{} && now - start >= std::chrono::duration<double>(seconds)) {
+      const double elapsed = std::chrono::duration<double>(now - start).count();
+      const double rate = (session.poller().dataAnswerCount() - answersAtStart) / elapsed;
+      session.CloseLink();
+      return rate;
+    }
+    if (now > giveUp && start == Steady::time_point{}) return 0;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+  std::printf("%6s %10s %12s %10s %8s %14s\n", "baud", "turnaround", "line limit/s", "fastest/s",
+              "share", "50 ms tick/s");
+  for (const int baud : {15625, 7812}) {
+    for (const int turnaround : {0, 5, 20}) {
+      const double limit = 1.0 / (22.0 * 10.0 / baud + turnaround / 1000.0);
+      const double fast = ExchangesPerSecond(baud, turnaround, true, seconds);
+      const double tick = ExchangesPerSecond(baud, turnaround, false, seconds);
+      std::printf("%6d %8d ms %12.1f %10.1f %7.0f%% %14.1f\n", baud, turnaround, limit, fast,
+                  100.0 * fast / limit, tick);
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
