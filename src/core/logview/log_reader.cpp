@@ -16,9 +16,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kElapsedTitle = "Elapsed Time (ms)";
 constexpr std::size_t kMaxCellBytes = 48;
 
-// A cell's value and its count of decimals; nothing when the cell is no number. Cells are
-// what Fixed writes ("12", "-0.452", "1.4E2", "INF", "NAN") with the file's decimal separator.
-bool ParseValue(std::string_view cell, char decimalSeparator, float& value, int& decimals) {
+}  // namespace
+
+bool ParseLogCell(std::string_view cell, char decimalSeparator, float& value, int& decimals) {
   if (cell.empty() || cell.size() > kMaxCellBytes) return false;
   char text[kMaxCellBytes];
   int afterPoint = -1;
@@ -35,6 +35,8 @@ bool ParseValue(std::string_view cell, char decimalSeparator, float& value, int&
   decimals = afterPoint >= 1000 ? afterPoint - 1000 : std::max(afterPoint, 0);
   return true;
 }
+
+namespace {
 
 bool ParseElapsed(std::string_view cell, std::int64_t& ms) {
   const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), ms);
@@ -165,7 +167,7 @@ void LogParser::Row(std::string_view line) {
     end = std::min(line.find(separator), line.size());
     if (column == table.columns.size()) return Skip(read_.skipped.wrongCellCount);
     int places = 0;
-    if (number && !ParseValue(line.substr(0, end), table.decimalSeparator, cells_[column], places)) {
+    if (number && !ParseLogCell(line.substr(0, end), table.decimalSeparator, cells_[column], places)) {
       number = false;
     }
     if (number) decimals_[column] = places;

@@ -78,6 +78,10 @@ class LogParser {
   std::vector<int> decimals_;
 };
 
+// One value cell as the logger writes it ("12", "-0.452", "1.4E2", "INF", "NAN") with the
+// file's decimal separator, and its count of decimals; false for anything else.
+bool ParseLogCell(std::string_view cell, char decimalSeparator, float& value, int& decimals);
+
 // The whole text at once.
 LogRead ParseLogText(std::string_view text);
 
