@@ -108,6 +108,11 @@ int main(int argc, char* argv[]) {
           *devices.timeline, devices.recording->startUnixMicros(), devices.warning, &dashboard);
       rizazovoz::PresentBeside(*player, &dashboard);
     }
+    if (!parse.options.viewPaths.empty()) {
+      QStringList files;
+      for (const std::string& file : parse.options.viewPaths) files << QString::fromStdString(file);
+      windows.logViewer().OpenFiles(files);
+    }
     if (parse.options.connect) dashboard.Connect1Click();
     const int status = QApplication::exec();
     if (const std::string error = devices.FinishCapture(); !error.empty()) {

@@ -15,6 +15,7 @@
 #include "ecu_id_form.h"
 #include "fault_codes_form.h"
 #include "help_form.h"
+#include "log_viewer_form.h"
 #include "sample_rate_form.h"
 #include "startup_options.h"
 #include "status_form.h"
@@ -46,6 +47,7 @@ class ProgramWindows {
   THelpForm& help() { return *help_; }
   TCommsForm& comms() { return *comms_; }
   TDiagnosisForm& diagnosis() { return *diagnosis_; }
+  TLogViewerForm& logViewer() { return *logViewer_; }
 
  private:
   std::unique_ptr<TDashBoardForm> dashboard_;
@@ -61,6 +63,7 @@ class ProgramWindows {
   THelpForm* help_ = nullptr;
   TCommsForm* comms_ = nullptr;
   TDiagnosisForm* diagnosis_ = nullptr;
+  TLogViewerForm* logViewer_ = nullptr;
 };
 
 }  // namespace rizazovoz
