@@ -230,7 +230,7 @@ void TLogViewerForm::Finished(const std::shared_ptr<Loaded>& loaded) {
   const QString name = QFileInfo(loaded->path).fileName();
   if (!loaded->read.error.empty()) {
     message_ = loaded->read.error == "Cancelled"
-                   ? QStringLiteral("Opening %1 was cancelled").arg(name)
+                   ? QStringLiteral("%1: opening cancelled").arg(name)
                    : QString::fromStdString(loaded->read.error);
     ShowInfo();
     return;
