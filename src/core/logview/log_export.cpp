@@ -16,9 +16,7 @@ std::string LogRangeText(const LogTable& table, double from, double to) {
   for (const LogColumn& column : table.columns) names.push_back(column.name);
   const CellConvention convention{table.cellSeparator, table.decimalSeparator};
   std::string text = LogHeaderText(table.dateTimeText, names, convention);
-  const std::size_t first = table.RowsBetween(from, from).first;
-  const std::size_t last =
-      table.RowsBetween(from, std::floor(to * 1000.0) / 1000.0 + 0.0005).second;
+  const auto [first, last] = table.RowsWithin(from, to);
   for (std::size_t row = first; row < last; ++row) {
     text += formatInteger(table.elapsedMs[row]);
     for (const LogColumn& column : table.columns) {

@@ -35,6 +35,14 @@ std::pair<std::size_t, std::size_t> LogTable::RowsBetween(double from, double to
           static_cast<std::size_t>(last - elapsedMs.begin())};
 }
 
+std::pair<std::size_t, std::size_t> LogTable::RowsWithin(double from, double to) const {
+  constexpr double kRounding = 1e-6;  // of a millisecond
+  const std::size_t first = RowsBetween(from - kRounding / 1000, from).first;
+  const auto last = std::lower_bound(elapsedMs.begin() + static_cast<std::ptrdiff_t>(first),
+                                     elapsedMs.end(), MillisAt(to + kRounding / 1000));
+  return {first, std::max(first, static_cast<std::size_t>(last - elapsedMs.begin()))};
+}
+
 void LogTable::Finish() {
   for (LogColumn& column : columns) column.pyramid = MinMaxPyramid(column.values);
 }
@@ -51,9 +59,7 @@ RangeStats StatsOf(const LogTable& table, std::size_t column, double from, doubl
   RangeStats stats;
   if (column >= table.columns.size() || !(from <= to)) return stats;
   const std::vector<float>& values = table.columns[column].values;
-  // [from, to]: the row at `to` itself belongs to the range.
-  const std::size_t first = table.RowsBetween(from, from).first;
-  const std::size_t last = table.RowsBetween(from, std::floor(to * 1000.0) / 1000.0 + 0.0005).second;
+  const auto [first, last] = table.RowsWithin(from, to);
   MinMax extremes = MinMax::Empty();
   double sum = 0;
   for (std::size_t row = first; row < last; ++row) {

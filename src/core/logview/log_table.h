@@ -40,6 +40,10 @@ struct LogTable {
   std::size_t NearestRow(double seconds) const;
   // The rows whose times lie in [from, to): a half-open range of row indices.
   std::pair<std::size_t, std::size_t> RowsBetween(double from, double to) const;
+  // The rows whose times lie in [from, to], both ends included: a half-open range of rows.
+  // Times are compared in whole milliseconds, so that 2.01 s takes the row at 2010 ms
+  // however the seconds round.
+  std::pair<std::size_t, std::size_t> RowsWithin(double from, double to) const;
 
   // Builds every column's pyramid; the reader calls it once the rows are in.
   void Finish();

@@ -113,6 +113,10 @@ TEST(LogLookup, TheNearestRowAndAStretchsStatistics) {
   EXPECT_EQ(middle.count, 1u);
   EXPECT_EQ(middle.mean, 20);
   EXPECT_EQ(StatsOf(table, 0, 2.1, 3).count, 0u);
+  // Seconds that fall a hair short of a row's millisecond still take it.
+  EXPECT_EQ(table.RowsWithin(0.4, 2.01 - 0.01), (std::pair<std::size_t, std::size_t>{0, 4}));
+  EXPECT_EQ(table.RowsWithin(0.1 + 0.2 + 0.1, 0.8), (std::pair<std::size_t, std::size_t>{0, 2}));
+  EXPECT_EQ(table.RowsWithin(-INFINITY, NAN).second, 0u);
   EXPECT_EQ(StatsOf(table, 1, 0, 3).count, 0u);  // no such column
   EXPECT_EQ(LogTable{}.NearestRow(5), 0u);
 }
