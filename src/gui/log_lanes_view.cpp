@@ -66,9 +66,13 @@ void PaintLanes(QPainter& painter, const QRect& area, const LanesPicture& pictur
     painter.drawLine(plot.left(), bottom - 1, plot.right(), bottom - 1);
     PaintTrace(painter, box, lane.second, lane.low, lane.high, kSecondTrace);
     PaintTrace(painter, box, lane.first, lane.low, lane.high, kFirstTrace);
+    // The name and readings on a backing of their own, readable over traces and cursors.
+    const QString title = lane.name + QStringLiteral("  ") + lane.reading;
+    painter.fillRect(QRect(box.left() + 2, box.top(), metrics.horizontalAdvance(title) + 4,
+                           metrics.height()),
+                     QColor(0x10, 0x10, 0x10, 0xC0));
     painter.setPen(kText);
-    painter.drawText(box.left() + 4, box.top() + metrics.ascent(),
-                     lane.name + QStringLiteral("  ") + lane.reading);
+    painter.drawText(box.left() + 4, box.top() + metrics.ascent(), title);
     painter.drawText(box.right() - metrics.horizontalAdvance(QString::number(lane.high)) - 4,
                      box.top() + metrics.ascent(), QString::number(lane.high));
     painter.drawText(box.right() - metrics.horizontalAdvance(QString::number(lane.low)) - 4,

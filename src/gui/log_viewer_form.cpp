@@ -259,7 +259,14 @@ void TLogViewerForm::Finished(const std::shared_ptr<Loaded>& loaded) {
     ChannelsFrom(*first_);
     FitAll();
   }
-  setWindowTitle(QStringLiteral("Log Viewer - ") + QFileInfo(loaded->path).fileName());
+  if (loaded->second) {
+    secondName_ = name;
+  } else {
+    firstName_ = name;
+    secondName_.clear();
+  }
+  setWindowTitle(QStringLiteral("Log Viewer - ") + firstName_ +
+                 (secondName_.isEmpty() ? QString() : QStringLiteral(" and ") + secondName_));
   ShowInfo();
   Redraw();
 }

@@ -81,6 +81,8 @@ class TLogViewerForm final : public QMainWindow {
 
   std::shared_ptr<const LogTable> first_;
   std::shared_ptr<const LogTable> second_;
+  QString firstName_;
+  QString secondName_;
   QString firstText_;   // the file's name and what was skipped
   QString secondText_;
   QString message_;     // the last error or export outcome

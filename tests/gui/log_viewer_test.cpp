@@ -107,6 +107,7 @@ TEST_F(LogViewer, LaysASecondFileOverTheFirstAndShiftsIt) {
   OpenAndWait(Log("before.csv", 1000));
   OpenAndWait(Log("after.csv", 500, 20000), true);
   EXPECT_TRUE(form_.infoText().contains("second after.csv: 500 rows"));
+  EXPECT_EQ(form_.windowTitle(), "Log Viewer - before.csv and after.csv");
   ASSERT_FALSE(Lane(0).second.empty());
   EXPECT_EQ(Lane(0).low, 810);  // both files' range
   EXPECT_EQ(Lane(0).high, 25000);
