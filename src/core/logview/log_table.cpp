@@ -6,13 +6,18 @@
 namespace rizazovoz {
 namespace {
 
-// Seconds as the file's whole milliseconds, clamped so that no time converts out of range.
-std::int64_t MillisAt(double seconds) {
-  const double ms = std::ceil(seconds * 1000.0);
+constexpr double kRounding = 1e-6;  // of a millisecond: seconds never hold a time exactly
+
+std::int64_t ClampedMillis(double ms) {
   if (!(ms > -9e18)) return INT64_MIN;
   if (ms > 9e18) return INT64_MAX;
   return static_cast<std::int64_t>(ms);
 }
+
+// The first whole millisecond at or after `seconds`, and the last at or before: 2.011 s is
+// 2011 ms whether the seconds came out a little above it or a little below.
+std::int64_t MillisFrom(double seconds) { return ClampedMillis(std::ceil(seconds * 1000.0 - kRounding)); }
+std::int64_t MillisUpTo(double seconds) { return ClampedMillis(std::floor(seconds * 1000.0 + kRounding)); }
 
 }  // namespace
 
@@ -29,18 +34,17 @@ std::size_t LogTable::NearestRow(double seconds) const {
 }
 
 std::pair<std::size_t, std::size_t> LogTable::RowsBetween(double from, double to) const {
-  const auto first = std::lower_bound(elapsedMs.begin(), elapsedMs.end(), MillisAt(from));
-  const auto last = std::lower_bound(first, elapsedMs.end(), MillisAt(to));
+  const auto first = std::lower_bound(elapsedMs.begin(), elapsedMs.end(), MillisFrom(from));
+  const auto last = std::lower_bound(first, elapsedMs.end(), MillisFrom(to));
   return {static_cast<std::size_t>(first - elapsedMs.begin()),
           static_cast<std::size_t>(last - elapsedMs.begin())};
 }
 
 std::pair<std::size_t, std::size_t> LogTable::RowsWithin(double from, double to) const {
-  constexpr double kRounding = 1e-6;  // of a millisecond
-  const std::size_t first = RowsBetween(from - kRounding / 1000, from).first;
-  const auto last = std::lower_bound(elapsedMs.begin() + static_cast<std::ptrdiff_t>(first),
-                                     elapsedMs.end(), MillisAt(to + kRounding / 1000));
-  return {first, std::max(first, static_cast<std::size_t>(last - elapsedMs.begin()))};
+  const auto first = std::lower_bound(elapsedMs.begin(), elapsedMs.end(), MillisFrom(from));
+  const auto last = std::upper_bound(first, elapsedMs.end(), MillisUpTo(to));
+  return {static_cast<std::size_t>(first - elapsedMs.begin()),
+          static_cast<std::size_t>(last - elapsedMs.begin())};
 }
 
 void LogTable::Finish() {

@@ -38,11 +38,11 @@ struct LogTable {
 
   // The row whose time is closest to `seconds` (the earlier one on a tie); 0 without rows.
   std::size_t NearestRow(double seconds) const;
-  // The rows whose times lie in [from, to): a half-open range of row indices.
+  // The rows whose times lie in [from, to): a half-open range of row indices. Times are
+  // compared in whole milliseconds, so that 2.011 s takes the row at 2011 ms however the
+  // seconds round.
   std::pair<std::size_t, std::size_t> RowsBetween(double from, double to) const;
-  // The rows whose times lie in [from, to], both ends included: a half-open range of rows.
-  // Times are compared in whole milliseconds, so that 2.01 s takes the row at 2010 ms
-  // however the seconds round.
+  // The rows whose times lie in [from, to], both ends included.
   std::pair<std::size_t, std::size_t> RowsWithin(double from, double to) const;
 
   // Builds every column's pyramid; the reader calls it once the rows are in.

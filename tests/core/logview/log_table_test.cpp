@@ -61,7 +61,7 @@ TEST(LogDecimation, EachPixelColumnDrawsTheExtremesOfItsRows) {
     int pixels;
   };
   for (const View view : {View{table.StartSeconds(), table.EndSeconds(), 800},  // all
-                          View{10.0, 14.0, 800},   // closer than one row a pixel
+                          View{10.0003, 14.0003, 800},  // closer than one row a pixel
                           View{-5.0, 30.0, 333},   // from before the start, over the gap
                           View{70.0, 250.0, 1}}) {
     SCOPED_TRACE(view.from);
@@ -117,6 +117,8 @@ TEST(LogLookup, TheNearestRowAndAStretchsStatistics) {
   EXPECT_EQ(table.RowsWithin(0.4, 2.01 - 0.01), (std::pair<std::size_t, std::size_t>{0, 4}));
   EXPECT_EQ(table.RowsWithin(0.1 + 0.2 + 0.1, 0.8), (std::pair<std::size_t, std::size_t>{0, 2}));
   EXPECT_EQ(table.RowsWithin(-INFINITY, NAN).second, 0u);
+  EXPECT_EQ(table.RowsBetween(0.1 + 0.2 + 0.1, 0.8).first, 0u);
+  EXPECT_EQ(table.RowsBetween(1.2 * 3 / 3, 99).first, 2u);
   EXPECT_EQ(StatsOf(table, 1, 0, 3).count, 0u);  // no such column
   EXPECT_EQ(LogTable{}.NearestRow(5), 0u);
 }
