@@ -20,19 +20,20 @@ constexpr std::size_t kMaxCellBytes = 48;
 
 bool ParseLogCell(std::string_view cell, char decimalSeparator, float& value, int& decimals) {
   if (cell.empty() || cell.size() > kMaxCellBytes) return false;
+  // from_chars reads '.' only; a '.' in a file of decimal commas is no number of that file.
+  if (decimalSeparator != '.' && cell.find('.') != std::string_view::npos) return false;
   char text[kMaxCellBytes];
-  int afterPoint = -1;
-  for (std::size_t i = 0; i < cell.size(); ++i) {
-    char c = cell[i];
-    if (c == decimalSeparator) c = '.';
-    if (c == '.') afterPoint = 0;
-    else if (c == 'E' || c == 'e') afterPoint = afterPoint > 0 ? afterPoint + 1000 : 1000;
-    else if (afterPoint >= 0 && afterPoint < 1000 && c >= '0' && c <= '9') ++afterPoint;
-    text[i] = c;
-  }
+  std::copy(cell.begin(), cell.end(), text);
+  const std::size_t point = cell.find(decimalSeparator);
+  if (point != std::string_view::npos) text[point] = '.';
   const auto [end, error] = std::from_chars(text, text + cell.size(), value);
   if (error != std::errc() || end != text + cell.size()) return false;
-  decimals = afterPoint >= 1000 ? afterPoint - 1000 : std::max(afterPoint, 0);
+  // The decimals written: the digits between the separator and an exponent ("1.4E2": 1).
+  decimals = 0;
+  if (point != std::string_view::npos) {
+    const std::size_t exponent = std::min(cell.find_first_of("Ee", point), cell.size());
+    decimals = static_cast<int>(exponent - point - 1);
+  }
   return true;
 }
 

@@ -84,8 +84,9 @@ TEST(LogReader, GoodAndBadFiles) {
        {1200}, "4 lines skipped (first: line 4): 4 with text where a number belongs"},
       {"back in time", h + "800,1,2\r\n400,1,2\r\n800,3,4\r\n", "", {800, 800},
        "1 line skipped (first: line 5): 1 with a time before the previous row's"},
-      {"decimal comma file", "Ostrand log file\r\nTime;d\r\nElapsed Time (ms);A;B\r\n400;1,5;2\r\n",
-       "", {400}, ""},
+      {"decimal comma file", "Ostrand log file\r\nTime;d\r\nElapsed Time (ms);A;B\r\n400;1,5;2\r\n"
+       "800;1.5;2\r\n", "", {400},
+       "1 line skipped (first: line 5): 1 with text where a number belongs"},
       {"empty", "", "it is empty", {}, ""},
       {"only a byte order mark", "\xEF\xBB\xBF", "it is empty", {}, ""},
       {"cut in the header", "Ostrand log file\r\nTime,x\r\n", "it ends inside its three header lines",
