@@ -39,9 +39,13 @@ bool ParseLogCell(std::string_view cell, char decimalSeparator, float& value, in
 
 namespace {
 
+// Elapsed times up to some thirty years either way: seconds hold them to the millisecond.
+constexpr std::int64_t kMaxElapsedMs = 1'000'000'000'000;
+
 bool ParseElapsed(std::string_view cell, std::int64_t& ms) {
   const auto [end, error] = std::from_chars(cell.data(), cell.data() + cell.size(), ms);
-  return error == std::errc() && end == cell.data() + cell.size() && !cell.empty();
+  return error == std::errc() && end == cell.data() + cell.size() && !cell.empty() &&
+         ms <= kMaxElapsedMs && ms >= -kMaxElapsedMs;
 }
 
 std::string Plural(std::size_t count, std::string_view one, std::string_view many) {

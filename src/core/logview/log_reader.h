@@ -31,7 +31,8 @@ inline constexpr std::uint64_t kMaxLogFileBytes = std::uint64_t{4} << 30;
 
 struct SkippedLines {
   std::size_t wrongCellCount = 0;  // fewer or more cells than the header names
-  std::size_t notANumber = 0;      // a cell that is no number, or a line too long to be a row
+  std::size_t notANumber = 0;      // a cell that is no number (or a time beyond thirty years),
+                                   // or a line too long to be a row
   std::size_t backInTime = 0;      // an elapsed time before the previous row's
   std::size_t torn = 0;            // the last line, without its line end
   std::size_t firstLine = 0;       // the line number (from 1) of the first line skipped

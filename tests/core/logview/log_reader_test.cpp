@@ -80,8 +80,9 @@ TEST(LogReader, GoodAndBadFiles) {
        "1 line skipped (first: line 5): 1 cut short at the end of the file"},
       {"fewer and more cells", h + "400,1\r\n800,1,2,3\r\n1200,1,2\r\n,\r\n", "", {1200},
        "3 lines skipped (first: line 4): 3 with too few or too many cells"},
-      {"text for a number", h + "400,1,x\r\n800,abc,2\r\nRPM,1,2\r\n1200,1,2\r\n400,1 ,2\r\n", "",
-       {1200}, "4 lines skipped (first: line 4): 4 with text where a number belongs"},
+      {"text for a number", h + "400,1,x\r\n800,abc,2\r\nRPM,1,2\r\n1200,1,2\r\n400,1 ,2\r\n"
+           "26666666666666611,1,2\r\n", "",
+       {1200}, "5 lines skipped (first: line 4): 5 with text where a number belongs"},
       {"back in time", h + "800,1,2\r\n400,1,2\r\n800,3,4\r\n", "", {800, 800},
        "1 line skipped (first: line 5): 1 with a time before the previous row's"},
       {"decimal comma file", "Ostrand log file\r\nTime;d\r\nElapsed Time (ms);A;B\r\n400;1,5;2\r\n"
