@@ -344,6 +344,15 @@ QString TLogViewerForm::Reading(const LogColumn& column, const LogTable& table) 
                   .arg(change / (table.Seconds(row) - a->first), 0, 'g', 4);
     }
   }
+  if (cursor_ && secondCursor_) {
+    const RangeStats stats = StatsOf(table, index, std::min(*cursor_, *secondCursor_),
+                                     std::max(*cursor_, *secondCursor_));
+    if (stats.count > 0) {
+      text += QStringLiteral("min %1 max %2 mean %3  ")
+                  .arg(ValueText(stats.min, column.decimals), ValueText(stats.max, column.decimals),
+                       QString::number(stats.mean, 'f', column.decimals + 1));
+    }
+  }
   if (cursor_ && second_ && second_->rows() > 0) {
     if (const LogColumn* other = ColumnNamed(second_.get(), column.name)) {
       const std::size_t row = second_->NearestRow(*cursor_ - secondShift_);

@@ -68,6 +68,12 @@ TEST_F(LogViewer, OpensAFileAndReadsEveryLaneAtTheCursor) {
   // The second cursor, 4 s later, gives the change and the rate: 100 rows of +10 in 4 s.
   form_.PlaceCursor(*lanes.picture().cursor + 4.0, true);
   EXPECT_TRUE(Lane(0).reading.contains("change 1000, 250/s")) << Lane(0).reading.toStdString();
+  // Between them: the least, greatest and mean value of each lane, the blip of MAP included.
+  form_.PlaceCursor(19.0, false);
+  form_.PlaceCursor(21.0, true);
+  EXPECT_TRUE(Lane(0).reading.contains("min 5550 max 6050 mean 5800.0"))
+      << Lane(0).reading.toStdString();
+  EXPECT_TRUE(Lane(1).reading.contains("min 30 max 99 mean 31.4")) << Lane(1).reading.toStdString();
 
   // The blip in row 500 (20 s) stays drawn when the whole file fits a few pixels.
   lanes.resize(60, lanes.height());
