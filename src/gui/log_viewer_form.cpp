@@ -258,6 +258,7 @@ void TLogViewerForm::Finished(const std::shared_ptr<Loaded>& loaded) {
     secondCursor_.reset();
     ChannelsFrom(*first_);
     FitAll();
+    lanes_->setFocus();  // the arrow keys pan at once
   }
   if (loaded->second) {
     secondName_ = name;
