@@ -28,12 +28,20 @@ bool ParseLogCell(std::string_view cell, char decimalSeparator, float& value, in
   if (point != std::string_view::npos) text[point] = '.';
   const auto [end, error] = std::from_chars(text, text + cell.size(), value);
   if (error != std::errc() || end != text + cell.size()) return false;
-  // The decimals written: the digits between the separator and an exponent ("1.4E2": 1).
-  decimals = 0;
-  if (point != std::string_view::npos) {
-    const std::size_t exponent = std::min(cell.find_first_of("Ee", point), cell.size());
-    decimals = static_cast<int>(exponent - point - 1);
+  // The decimals it takes to write the value again: the digits after the separator, less
+  // the exponent ("12.25": 2, "1.4E2": 0, "1.4E-2": 3).
+  const std::size_t exponent = std::min(cell.find_first_of("Ee"), cell.size());
+  int places = point != std::string_view::npos && point < exponent
+                   ? static_cast<int>(exponent - point - 1)
+                   : 0;
+  if (exponent < cell.size()) {
+    const std::string_view power = cell.substr(exponent + 1);
+    int shift = 0;
+    const char* first = power.data() + (power.starts_with('+') ? 1 : 0);
+    std::from_chars(first, power.data() + power.size(), shift);
+    places -= shift;
   }
+  decimals = std::clamp(places, 0, 18);
   return true;
 }
 

@@ -137,6 +137,11 @@ TEST(LogExport, AStretchReadsBackAsTheSameRows) {
     const std::string middle = LogRangeText(read.table, 0.8, 0.8);
     EXPECT_EQ(middle, std::string(header) + "800" + s + "12345" + s + "NAN\r\n");
   }
+  // Cells in scientific form are written again with the decimals their values take.
+  const LogRead scientific = ParseLogText(
+      "Ostrand log file\r\nTime,x\r\nElapsed Time (ms),A,B\r\n400,1.4E2,1.4E-2\r\n");
+  EXPECT_EQ(LogRangeText(scientific.table, 0, 1),
+            "Ostrand log file\r\nTime,x\r\nElapsed Time (ms),A,B\r\n400,140,0.014\r\n");
 }
 
 }  // namespace
