@@ -74,7 +74,8 @@ void Run(const fs::path& folder, const std::vector<std::string>& names, double l
   const double heapBefore = HeapMegabytes();
   double peak = 0;
   const Clock::time_point start = Clock::now();
-  LogRead read = ReadLogFile(file, nullptr, [&](double) { peak = std::max(peak, HeapMegabytes()); });
+  LogRead read =
+      ReadLogFile(file, nullptr, [&](double) { peak = std::max(peak, HeapMegabytes()); });
   const double openSeconds = SecondsSince(start);
   const double heldMb = HeapMegabytes() - heapBefore;
   std::printf("%zu channels, %d rows, file %.1f MB%s\n", names.size(), kRows, fileMb,

@@ -65,7 +65,8 @@ void Check(std::string_view text, std::size_t piece) {
   if (!whole.error.empty() || table.rows() == 0) return;
 
   if (WritableExactly(table)) {
-    const LogRead again = ParseLogText(LogRangeText(table, table.StartSeconds(), table.EndSeconds()));
+    const LogRead again =
+        ParseLogText(LogRangeText(table, table.StartSeconds(), table.EndSeconds()));
     FUZZ_CHECK(again.error.empty() && again.skipped.total() == 0);
     FUZZ_CHECK(SameRows(again.table, table));
   }

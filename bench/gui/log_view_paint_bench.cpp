@@ -64,7 +64,12 @@ void BM_RedrawFourLanes(benchmark::State& state) {
   }
 }
 // Seconds shown: the whole recording, an hour, a minute, a second.
-BENCHMARK(BM_RedrawFourLanes)->Arg(36000)->Arg(3600)->Arg(60)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawFourLanes)
+    ->Arg(36000)
+    ->Arg(3600)
+    ->Arg(60)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -37,7 +37,9 @@ void PaintTrace(QPainter& painter, const QRect& lane, const std::vector<PixelCol
   }
 }
 
-QString SecondsText(double seconds) { return QString::number(seconds, 'f', 1) + QStringLiteral(" s"); }
+QString SecondsText(double seconds) {
+  return QString::number(seconds, 'f', 1) + QStringLiteral(" s");
+}
 
 }  // namespace
 
@@ -68,9 +70,9 @@ void PaintLanes(QPainter& painter, const QRect& area, const LanesPicture& pictur
     PaintTrace(painter, box, lane.first, lane.low, lane.high, kFirstTrace);
     // The name and readings on a backing of their own, readable over traces and cursors.
     const QString title = lane.name + QStringLiteral("  ") + lane.reading;
-    painter.fillRect(QRect(box.left() + 2, box.top(), metrics.horizontalAdvance(title) + 4,
-                           metrics.height()),
-                     QColor(0x10, 0x10, 0x10, 0xC0));
+    painter.fillRect(
+        QRect(box.left() + 2, box.top(), metrics.horizontalAdvance(title) + 4, metrics.height()),
+        QColor(0x10, 0x10, 0x10, 0xC0));
     painter.setPen(kText);
     painter.drawText(box.left() + 4, box.top() + metrics.ascent(), title);
     painter.drawText(box.right() - metrics.horizontalAdvance(QString::number(lane.high)) - 4,
@@ -87,8 +89,8 @@ void PaintLanes(QPainter& painter, const QRect& area, const LanesPicture& pictur
     const double x = xOf(seconds) - metrics.horizontalAdvance(text) * k / 4.0;
     painter.drawText(QPointF(x, axisY), text);
   }
-  for (const auto& [at, colour] : {std::pair{picture.cursor, kCursor},
-                                   std::pair{picture.secondCursor, kSecondCursor}}) {
+  for (const auto& [at, colour] :
+       {std::pair{picture.cursor, kCursor}, std::pair{picture.secondCursor, kSecondCursor}}) {
     if (!at) continue;
     painter.setPen(QPen(colour, 1, Qt::DashLine));
     const double x = xOf(*at);
@@ -140,9 +142,10 @@ void LogLanesView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() != Qt::LeftButton) return;
-  if (event->modifiers() & Qt::ShiftModifier) drag_ = Drag::kBand;
-  else if (event->modifiers() & Qt::ControlModifier) drag_ = Drag::kShift;
-  else drag_ = Drag::kPan;
+  const Qt::KeyboardModifiers keys = event->modifiers();
+  drag_ = (keys & Qt::ShiftModifier)     ? Drag::kBand
+          : (keys & Qt::ControlModifier) ? Drag::kShift
+                                         : Drag::kPan;
 }
 
 void LogLanesView::mouseMoveEvent(QMouseEvent* event) {
@@ -171,15 +174,27 @@ void LogLanesView::keyPressEvent(QKeyEvent* event) {
   const double span = picture_.to - picture_.from;
   const double middle = (picture_.from + picture_.to) / 2;
   switch (event->key()) {
-    case Qt::Key_Left: emit panRequested(-span / 10); break;
-    case Qt::Key_Right: emit panRequested(span / 10); break;
+    case Qt::Key_Left:
+      emit panRequested(-span / 10);
+      break;
+    case Qt::Key_Right:
+      emit panRequested(span / 10);
+      break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-    case Qt::Key_Up: emit zoomRequested(picture_.cursor.value_or(middle), 0.5); break;
+    case Qt::Key_Up:
+      emit zoomRequested(picture_.cursor.value_or(middle), 0.5);
+      break;
     case Qt::Key_Minus:
-    case Qt::Key_Down: emit zoomRequested(picture_.cursor.value_or(middle), 2.0); break;
-    case Qt::Key_Home: emit fitRequested(); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Down:
+      emit zoomRequested(picture_.cursor.value_or(middle), 2.0);
+      break;
+    case Qt::Key_Home:
+      emit fitRequested();
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
   }
   event->accept();
 }

@@ -13,7 +13,7 @@ namespace rizazovoz {
 
 struct LanePicture {
   QString name;
-  float low = 0;   // the lane's range, bottom to top
+  float low = 0;  // the lane's range, bottom to top
   float high = 1;
   std::vector<PixelColumn> first;   // one a pixel column of the plot
   std::vector<PixelColumn> second;  // the second file's, when one is laid over
@@ -52,7 +52,7 @@ class LogLanesView final : public QWidget {
   void rangeChosen(double from, double to);                 // a rubber band let go
   void bandMoved(double from, double to);                   // a rubber band being drawn
   void cursorPlaced(double seconds, bool second);
-  void secondFileDragged(double seconds);                   // the overlay moves by this much
+  void secondFileDragged(double seconds);  // the overlay moves by this much
   void fitRequested();
   void resized();
 

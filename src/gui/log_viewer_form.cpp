@@ -91,7 +91,8 @@ TLogViewerForm::TLogViewerForm(QWidget* parent) : QMainWindow(parent, Qt::Window
   offset_->setRange(-1e6, 1e6);
   offset_->setDecimals(3);
   offset_->setSuffix(QStringLiteral(" s"));
-  offset_->setToolTip(QStringLiteral("How much later the second file is drawn (Ctrl+drag moves it)"));
+  offset_->setToolTip(
+      QStringLiteral("How much later the second file is drawn (Ctrl+drag moves it)"));
   offset_->setEnabled(false);
   auto* offsetLabel = new QLabel(QStringLiteral("Second file shifted by"), central);
   offsetLabel->setBuddy(offset_);
@@ -163,9 +164,7 @@ void TLogViewerForm::OpenSecondClick() {
   if (!path.isEmpty()) Open(path, true);
 }
 
-void TLogViewerForm::Open(const QString& path, bool second) {
-  StartReading({{path, second}});
-}
+void TLogViewerForm::Open(const QString& path, bool second) { StartReading({{path, second}}); }
 
 void TLogViewerForm::OpenFiles(const QStringList& paths) {
   std::vector<std::pair<QString, bool>> files;
@@ -192,7 +191,8 @@ void TLogViewerForm::StartReading(std::vector<std::pair<QString, bool>> files) {
       loaded->path = path;
       loaded->second = second;
       const bool stop = !loaded->read.error.empty();
-      QMetaObject::invokeMethod(this, [this, loaded] { Finished(loaded); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, loaded] { Finished(loaded); }, Qt::QueuedConnection);
       if (stop) break;
     }
   });
@@ -229,9 +229,8 @@ void TLogViewerForm::Finished(const std::shared_ptr<Loaded>& loaded) {
   PollProgress();
   const QString name = QFileInfo(loaded->path).fileName();
   if (!loaded->read.error.empty()) {
-    message_ = loaded->read.error == "Cancelled"
-                   ? QStringLiteral("%1: opening cancelled").arg(name)
-                   : QString::fromStdString(loaded->read.error);
+    message_ = loaded->read.error == "Cancelled" ? QStringLiteral("%1: opening cancelled").arg(name)
+                                                 : QString::fromStdString(loaded->read.error);
     ShowInfo();
     return;
   }
@@ -330,8 +329,8 @@ QString TLogViewerForm::Reading(const LogColumn& column, const LogTable& table) 
   const std::size_t index = static_cast<std::size_t>(&column - table.columns.data());
   QString text;
   std::optional<std::pair<double, float>> a;
-  for (const auto& [at, label] : {std::pair{cursor_, QStringLiteral("A")},
-                                  std::pair{secondCursor_, QStringLiteral("B")}}) {
+  for (const auto& [at, label] :
+       {std::pair{cursor_, QStringLiteral("A")}, std::pair{secondCursor_, QStringLiteral("B")}}) {
     if (!at || table.rows() == 0) continue;
     const std::size_t row = table.NearestRow(*at);
     const float value = table.columns[index].values[row];
@@ -422,13 +421,15 @@ void TLogViewerForm::ExportPng(const QString& path) {
     PaintLanes(painter, image.rect(), lanes_->picture());
   }
   RunInBackground([this, image, path] {
-    const QString outcome = image.save(path, "PNG")
-                                ? QStringLiteral("View written to %1").arg(path)
-                                : QStringLiteral("Cannot write %1").arg(path);
-    QMetaObject::invokeMethod(this, [this, outcome] {
-      message_ = outcome;
-      ShowInfo();
-    }, Qt::QueuedConnection);
+    const QString outcome = image.save(path, "PNG") ? QStringLiteral("View written to %1").arg(path)
+                                                    : QStringLiteral("Cannot write %1").arg(path);
+    QMetaObject::invokeMethod(
+        this,
+        [this, outcome] {
+          message_ = outcome;
+          ShowInfo();
+        },
+        Qt::QueuedConnection);
   });
 }
 
@@ -446,10 +447,13 @@ void TLogViewerForm::ExportCsv(const QString& path) {
                                         .arg(from, 0, 'f', 3)
                                         .arg(to, 0, 'f', 3)
                                         .arg(path);
-    QMetaObject::invokeMethod(this, [this, outcome] {
-      message_ = outcome;
-      ShowInfo();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, outcome] {
+          message_ = outcome;
+          ShowInfo();
+        },
+        Qt::QueuedConnection);
   });
 }
 

@@ -83,9 +83,9 @@ class TLogViewerForm final : public QMainWindow {
   std::shared_ptr<const LogTable> second_;
   QString firstName_;
   QString secondName_;
-  QString firstText_;   // the file's name and what was skipped
+  QString firstText_;  // the file's name and what was skipped
   QString secondText_;
-  QString message_;     // the last error or export outcome
+  QString message_;                              // the last error or export outcome
   std::vector<std::pair<float, float>> ranges_;  // each first column's lane range
   double from_ = 0;
   double to_ = 1;

@@ -36,10 +36,13 @@ class LogViewer : public ::testing::Test {
   }
   void OpenAndWait(const QString& path, bool second = false) {
     form_.Open(path, second);
-    ASSERT_TRUE(guitest::WaitFor([&] { return !form_.loading() && !form_.infoText().startsWith("Opening"); }));
+    ASSERT_TRUE(guitest::WaitFor(
+        [&] { return !form_.loading() && !form_.infoText().startsWith("Opening"); }));
     QApplication::processEvents();
   }
-  const LanePicture& Lane(int i) { return form_.lanes().picture().lanes.at(static_cast<std::size_t>(i)); }
+  const LanePicture& Lane(int i) {
+    return form_.lanes().picture().lanes.at(static_cast<std::size_t>(i));
+  }
 
   QApplication& app_ = guitest::TestApplication();
   std::filesystem::path folder_;
@@ -93,7 +96,7 @@ TEST_F(LogViewer, ZoomsPansAndFitsByMouseAndKeys) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&lanes, &wheel);
   EXPECT_NEAR(form_.to() - form_.from(), (40.0 - 0.04) * 0.64, 1e-9);  // two steps in
-  EXPECT_NEAR(lanes.SecondsAt(middle.x()), 20.0, 1e-9);                 // around the mouse
+  EXPECT_NEAR(lanes.SecondsAt(middle.x()), 20.0, 1e-9);                // around the mouse
   const double span = form_.to() - form_.from();
   QTest::keyClick(&lanes, Qt::Key_Right);
   EXPECT_NEAR(form_.to() - form_.from(), span, 1e-9);
@@ -126,24 +129,25 @@ TEST_F(LogViewer, LaysASecondFileOverTheFirstAndShiftsIt) {
 TEST_F(LogViewer, TellsWhatIsWrongWithAFile) {
   std::ofstream(folder_ / "notes.csv") << "shopping list\n";
   OpenAndWait(QString::fromStdString((folder_ / "notes.csv").string()));
-  EXPECT_EQ(form_.infoText().toStdString(),
-            "Cannot open " + (folder_ / "notes.csv").string() +
-                ": its first line is not \"Ostrand log file\"");
+  EXPECT_EQ(form_.infoText().toStdString(), "Cannot open " + (folder_ / "notes.csv").string() +
+                                                ": its first line is not \"Ostrand log file\"");
   EXPECT_EQ(form_.first(), nullptr);
   {
     std::ofstream out(folder_ / "torn.csv", std::ios::binary);
     out << "Ostrand log file\r\nTime,x\r\nElapsed Time (ms),RPM\r\n40,800\r\n80,8";
   }
   OpenAndWait(QString::fromStdString((folder_ / "torn.csv").string()));
-  EXPECT_EQ(form_.infoText(), "torn.csv: 1 rows, 1 line skipped (first: line 5): 1 cut short at "
-                              "the end of the file");
+  EXPECT_EQ(form_.infoText(),
+            "torn.csv: 1 rows, 1 line skipped (first: line 5): 1 cut short at "
+            "the end of the file");
 }
 
 TEST_F(LogViewer, CancelsALoadAndExportsTheViewAndAStretch) {
   const QString big = Log("big.csv", 400000);
   form_.Open(big);
   form_.CancelLoading();
-  ASSERT_TRUE(guitest::WaitFor([&] { return !form_.loading() && !form_.infoText().startsWith("Opening"); }));
+  ASSERT_TRUE(guitest::WaitFor(
+      [&] { return !form_.loading() && !form_.infoText().startsWith("Opening"); }));
   QApplication::processEvents();
   EXPECT_EQ(form_.first(), nullptr);
   EXPECT_EQ(form_.infoText(), "big.csv: opening cancelled");

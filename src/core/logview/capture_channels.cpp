@@ -96,9 +96,9 @@ LogRead ReadCaptureChannels(const std::string& path, const CaptureReplayOptions&
       nextTick += kTick;
       if (nextTick < now) nextTick = now + kTick;
     }
-    const RowGate::Event event = gate.Update(now, session.connected(),
-                                             session.poller().dataAnswerCount(),
-                                             session.poller().readCycleCount());
+    const RowGate::Event event =
+        gate.Update(now, session.connected(), session.poller().dataAnswerCount(),
+                    session.poller().readCycleCount());
     if (event == RowGate::Event::kOpened && !started) {
       started = true;
       // The ECU is read through: its channels are known, and the time line starts.

@@ -2,8 +2,8 @@
 
 namespace rizazovoz {
 
-std::vector<PixelColumn> Decimate(const LogTable& table, std::size_t column, double from,
-                                  double to, int pixels) {
+std::vector<PixelColumn> Decimate(const LogTable& table, std::size_t column, double from, double to,
+                                  int pixels) {
   std::vector<PixelColumn> drawn(pixels > 0 ? static_cast<std::size_t>(pixels) : 0);
   if (column >= table.columns.size() || drawn.empty() || !(to > from)) return drawn;
   const LogColumn& values = table.columns[column];

@@ -17,7 +17,7 @@ struct PixelColumn {
 };
 
 // Column p of `pixels` covers the times [from + p w, from + (p + 1) w), w = (to - from) / pixels.
-std::vector<PixelColumn> Decimate(const LogTable& table, std::size_t column, double from,
-                                  double to, int pixels);
+std::vector<PixelColumn> Decimate(const LogTable& table, std::size_t column, double from, double to,
+                                  int pixels);
 
 }  // namespace rizazovoz

@@ -98,8 +98,11 @@ void LogParser::Feed(std::string_view bytes) {
     if (pending_.size() + line.size() > kMaxLineBytes) overlong_ = true;
     if (overlong_) {
       ++lineNumber_;
-      if (lineNumber_ <= 3) read_.error = "its header is not that of a log file";
-      else Skip(read_.skipped.notANumber);
+      if (lineNumber_ <= 3) {
+        read_.error = "its header is not that of a log file";
+      } else {
+        Skip(read_.skipped.notANumber);
+      }
     } else if (!pending_.empty()) {
       pending_.append(line);
       Line(pending_);
@@ -114,7 +117,9 @@ void LogParser::Feed(std::string_view bytes) {
 void LogParser::Line(std::string_view line) {
   ++lineNumber_;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (lineNumber_ == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  if (lineNumber_ == 1 && line.starts_with(kByteOrderMark)) {
+    line.remove_prefix(kByteOrderMark.size());
+  }
   if (lineNumber_ <= 3) {
     Header(line);
   } else if (!line.empty()) {
@@ -180,7 +185,8 @@ void LogParser::Row(std::string_view line) {
     end = std::min(line.find(separator), line.size());
     if (column == table.columns.size()) return Skip(read_.skipped.wrongCellCount);
     int places = 0;
-    if (number && !ParseLogCell(line.substr(0, end), table.decimalSeparator, cells_[column], places)) {
+    if (number &&
+        !ParseLogCell(line.substr(0, end), table.decimalSeparator, cells_[column], places)) {
       number = false;
     }
     if (number) decimals_[column] = places;
@@ -280,7 +286,9 @@ LogRead ReadLogFile(const std::filesystem::path& file, const std::atomic<bool>* 
     if (count == 0) break;
     parser.Feed(std::string_view(buffer.data(), count));
     done += count;
-    if (progress) progress(size ? std::min(1.0, static_cast<double>(done) / static_cast<double>(size)) : 1.0);
+    if (progress) {
+      progress(size ? std::min(1.0, static_cast<double>(done) / static_cast<double>(size)) : 1.0);
+    }
   }
   if (in.bad()) return refuse("the file could not be read to its end");
   LogRead read = parser.Finish();

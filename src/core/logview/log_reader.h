@@ -70,7 +70,7 @@ class LogParser {
 
   const std::uint64_t expectedBytes_;
   LogRead read_;
-  std::string pending_;  // the start of a line whose end has not come yet
+  std::string pending_;    // the start of a line whose end has not come yet
   bool overlong_ = false;  // the pending line passed kMaxLineBytes: skipped at its end
   std::size_t lineNumber_ = 0;
   std::uint64_t rowBytes_ = 0;  // bytes of the rows read, to guess the rows still to come

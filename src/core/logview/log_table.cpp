@@ -16,8 +16,12 @@ std::int64_t ClampedMillis(double ms) {
 
 // The first whole millisecond at or after `seconds`, and the last at or before: 2.011 s is
 // 2011 ms whether the seconds came out a little above it or a little below.
-std::int64_t MillisFrom(double seconds) { return ClampedMillis(std::ceil(seconds * 1000.0 - kRounding)); }
-std::int64_t MillisUpTo(double seconds) { return ClampedMillis(std::floor(seconds * 1000.0 + kRounding)); }
+std::int64_t MillisFrom(double seconds) {
+  return ClampedMillis(std::ceil(seconds * 1000.0 - kRounding));
+}
+std::int64_t MillisUpTo(double seconds) {
+  return ClampedMillis(std::floor(seconds * 1000.0 + kRounding));
+}
 
 }  // namespace
 

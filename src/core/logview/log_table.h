@@ -24,8 +24,8 @@ struct LogColumn {
 };
 
 struct LogTable {
-  std::string dateTimeText;            // line 2 after "Time,": when the recording started
-  char cellSeparator = ',';            // the file's convention: ',' with '.', ';' with ','
+  std::string dateTimeText;  // line 2 after "Time,": when the recording started
+  char cellSeparator = ',';  // the file's convention: ',' with '.', ';' with ','
   char decimalSeparator = '.';
   std::vector<std::int64_t> elapsedMs;  // the first column, never decreasing
   std::vector<LogColumn> columns;

@@ -59,50 +59,91 @@ TEST(LogReader, ReadsTheLoggersOwnRowsInBothConventions) {
 struct FileCase {
   const char* what;
   std::string text;
-  const char* error;                 // "" when the file reads
+  const char* error;                // "" when the file reads
   std::vector<std::int64_t> times;  // the rows kept
-  const char* skipped;               // SkippedText
+  const char* skipped;              // SkippedText
 };
 
 TEST(LogReader, GoodAndBadFiles) {
   const std::string h(kHeader);
   const FileCase cases[] = {
       {"plain", h + "400,850,13.8\r\n800,900,14\r\n", "", {400, 800}, ""},
-      {"LF line ends", "Ostrand log file\nTime,x\nElapsed Time (ms),RPM,V\n400,850,13.8\n", "",
-       {400}, ""},
+      {"LF line ends",
+       "Ostrand log file\nTime,x\nElapsed Time (ms),RPM,V\n400,850,13.8\n",
+       "",
+       {400},
+       ""},
       {"byte order mark", "\xEF\xBB\xBF" + h + "400,1,2\r\n", "", {400}, ""},
       {"header only", h, "", {}, ""},
       {"old scientific cells", h + "400,1E3,1.4E2\r\n", "", {400}, ""},
       {"blank lines pass", h + "400,1,2\r\n\r\n800,1,2\r\n", "", {400, 800}, ""},
-      {"torn last line", h + "400,850,13.8\r\n800,90", "", {400},
+      {"torn last line",
+       h + "400,850,13.8\r\n800,90",
+       "",
+       {400},
        "1 line skipped (first: line 5): 1 cut short at the end of the file"},
-      {"torn, though its cells look whole", h + "400,850,13.8\r\n800,900,1", "", {400},
+      {"torn, though its cells look whole",
+       h + "400,850,13.8\r\n800,900,1",
+       "",
+       {400},
        "1 line skipped (first: line 5): 1 cut short at the end of the file"},
-      {"fewer and more cells", h + "400,1\r\n800,1,2,3\r\n1200,1,2\r\n,\r\n", "", {1200},
+      {"fewer and more cells",
+       h + "400,1\r\n800,1,2,3\r\n1200,1,2\r\n,\r\n",
+       "",
+       {1200},
        "3 lines skipped (first: line 4): 3 with too few or too many cells"},
-      {"text for a number", h + "400,1,x\r\n800,abc,2\r\nRPM,1,2\r\n1200,1,2\r\n400,1 ,2\r\n"
-           "26666666666666611,1,2\r\n", "",
-       {1200}, "5 lines skipped (first: line 4): 5 with text where a number belongs"},
-      {"back in time", h + "800,1,2\r\n400,1,2\r\n800,3,4\r\n", "", {800, 800},
+      {"text for a number",
+       h + "400,1,x\r\n800,abc,2\r\nRPM,1,2\r\n1200,1,2\r\n400,1 ,2\r\n"
+           "26666666666666611,1,2\r\n",
+       "",
+       {1200},
+       "5 lines skipped (first: line 4): 5 with text where a number belongs"},
+      {"back in time",
+       h + "800,1,2\r\n400,1,2\r\n800,3,4\r\n",
+       "",
+       {800, 800},
        "1 line skipped (first: line 5): 1 with a time before the previous row's"},
-      {"decimal comma file", "Ostrand log file\r\nTime;d\r\nElapsed Time (ms);A;B\r\n400;1,5;2\r\n"
-       "800;1.5;2\r\n", "", {400},
+      {"decimal comma file",
+       "Ostrand log file\r\nTime;d\r\nElapsed Time (ms);A;B\r\n400;1,5;2\r\n"
+       "800;1.5;2\r\n",
+       "",
+       {400},
        "1 line skipped (first: line 5): 1 with text where a number belongs"},
       {"empty", "", "it is empty", {}, ""},
       {"only a byte order mark", "\xEF\xBB\xBF", "it is empty", {}, ""},
-      {"cut in the header", "Ostrand log file\r\nTime,x\r\n", "it ends inside its three header lines",
-       {}, ""},
+      {"cut in the header",
+       "Ostrand log file\r\nTime,x\r\n",
+       "it ends inside its three header lines",
+       {},
+       ""},
       {"another CSV", "a,b,c\r\n1,2,3\r\n", "its first line is not \"Ostrand log file\"", {}, ""},
-      {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\n\0\0", 14),
-       "it holds binary data, not the text of a log file", {}, ""},
-      {"no time line", "Ostrand log file\r\nDate,x\r\nElapsed Time (ms),A\r\n",
-       "its second line is not \"Time,\" and the date", {}, ""},
-      {"no channel line", "Ostrand log file\r\nTime,x\r\nRPM,MAP\r\n",
-       "its third line is not \"Elapsed Time (ms)\" and the channels", {}, ""},
-      {"a line too long to be a row", h + "400,1,2\r\n" + std::string(100000, '7') + "\r\n", "",
-       {400}, "1 line skipped (first: line 5): 1 with text where a number belongs"},
-      {"a header line too long", "Ostrand log file\r\n" + std::string(100000, 'x') + "\r\n",
-       "its header is not that of a log file", {}, ""},
+      {"binary",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0\0\n\0\0",
+                   14),
+       "it holds binary data, not the text of a log file",
+       {},
+       ""},
+      {"no time line",
+       "Ostrand log file\r\nDate,x\r\nElapsed Time (ms),A\r\n",
+       "its second line is not \"Time,\" and the date",
+       {},
+       ""},
+      {"no channel line",
+       "Ostrand log file\r\nTime,x\r\nRPM,MAP\r\n",
+       "its third line is not \"Elapsed Time (ms)\" and the channels",
+       {},
+       ""},
+      {"a line too long to be a row",
+       h + "400,1,2\r\n" + std::string(100000, '7') + "\r\n",
+       "",
+       {400},
+       "1 line skipped (first: line 5): 1 with text where a number belongs"},
+      {"a header line too long",
+       "Ostrand log file\r\n" + std::string(100000, 'x') + "\r\n",
+       "its header is not that of a log file",
+       {},
+       ""},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,8 +211,11 @@ TEST_F(LogFileTest, RefusesWhatCannotBeRead) {
   const std::atomic<bool> cancelled{true};
   const std::filesystem::path good = Write("good.csv", std::string(kHeader) + "400,1,2\r\n");
   EXPECT_EQ(ReadLogFile(good, &cancelled).error, "Cancelled");
-  EXPECT_NE(ReadLogFile(good, nullptr, {}, 20).error.find("MB the viewer opens"), std::string::npos);
-  EXPECT_EQ(ReadLogFile(folder_ / "none.csv").error.rfind("Cannot open " + (folder_ / "none.csv").string() + ": ", 0), 0u);
+  EXPECT_NE(ReadLogFile(good, nullptr, {}, 20).error.find("MB the viewer opens"),
+            std::string::npos);
+  EXPECT_EQ(ReadLogFile(folder_ / "none.csv")
+                .error.rfind("Cannot open " + (folder_ / "none.csv").string() + ": ", 0),
+            0u);
   EXPECT_EQ(ReadLogFile(folder_).error, "Cannot open " + folder_.string() + ": it is a folder");
   EXPECT_EQ(ReadLogFile(Write("empty.csv", "")).error,
             "Cannot open " + (folder_ / "empty.csv").string() + ": it is empty");

@@ -62,7 +62,7 @@ TEST(LogDecimation, EachPixelColumnDrawsTheExtremesOfItsRows) {
   };
   for (const View view : {View{table.StartSeconds(), table.EndSeconds(), 800},  // all
                           View{10.0003, 14.0003, 800},  // closer than one row a pixel
-                          View{-5.0, 30.0, 333},   // from before the start, over the gap
+                          View{-5.0, 30.0, 333},        // from before the start, over the gap
                           View{70.0, 250.0, 1}}) {
     SCOPED_TRACE(view.from);
     const std::vector<PixelColumn> drawn = Decimate(table, 0, view.from, view.to, view.pixels);
@@ -100,8 +100,8 @@ TEST(LogLookup, TheNearestRowAndAStretchsStatistics) {
     double seconds;
     std::size_t row;
   };
-  for (const At at : {At{-1, 0}, At{0.4, 0}, At{0.6, 0}, At{0.61, 1}, At{1.5, 2}, At{1.61, 3},
-                      At{99, 3}}) {
+  for (const At at :
+       {At{-1, 0}, At{0.4, 0}, At{0.6, 0}, At{0.61, 1}, At{1.5, 2}, At{1.61, 3}, At{99, 3}}) {
     EXPECT_EQ(table.NearestRow(at.seconds), at.row) << at.seconds;
   }
   const RangeStats all = StatsOf(table, 0, 0.4, 2.0);  // both ends belong to the stretch
@@ -124,13 +124,14 @@ TEST(LogLookup, TheNearestRowAndAStretchsStatistics) {
 }
 
 TEST(LogExport, AStretchReadsBackAsTheSameRows) {
-  for (const char* header : {"Ostrand log file\r\nTime,13/12/26 09:00:00\r\nElapsed Time (ms),RPM,O2\r\n",
-                             "Ostrand log file\r\nTime;13.12.26 09:00:00\r\nElapsed Time (ms);RPM;O2\r\n"}) {
+  for (const char* header :
+       {"Ostrand log file\r\nTime,13/12/26 09:00:00\r\nElapsed Time (ms),RPM,O2\r\n",
+        "Ostrand log file\r\nTime;13.12.26 09:00:00\r\nElapsed Time (ms);RPM;O2\r\n"}) {
     const char s = header[22];
     const std::string p = s == ';' ? "," : ".";
     const std::string text = std::string(header) + "400" + s + "850" + s + "0" + p + "452\r\n" +
-                             "800" + s + "12345" + s + "NAN\r\n" + "1200" + s + "-3" + s +
-                             "1" + p + "500\r\n";
+                             "800" + s + "12345" + s + "NAN\r\n" + "1200" + s + "-3" + s + "1" + p +
+                             "500\r\n";
     const LogRead read = ParseLogText(text);
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(LogRangeText(read.table, 0, 2), text);
@@ -138,8 +139,8 @@ TEST(LogExport, AStretchReadsBackAsTheSameRows) {
     EXPECT_EQ(middle, std::string(header) + "800" + s + "12345" + s + "NAN\r\n");
   }
   // Cells in scientific form are written again with the decimals their values take.
-  const LogRead scientific = ParseLogText(
-      "Ostrand log file\r\nTime,x\r\nElapsed Time (ms),A,B\r\n400,1.4E2,1.4E-2\r\n");
+  const LogRead scientific =
+      ParseLogText("Ostrand log file\r\nTime,x\r\nElapsed Time (ms),A,B\r\n400,1.4E2,1.4E-2\r\n");
   EXPECT_EQ(LogRangeText(scientific.table, 0, 1),
             "Ostrand log file\r\nTime,x\r\nElapsed Time (ms),A,B\r\n400,140,0.014\r\n");
 }
