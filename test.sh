@@ -63,7 +63,7 @@ if command -v "$fuzz_cxx" >/dev/null 2>&1; then
     -DRIZAZOVOZ_BUILD_FUZZ=ON -DRIZAZOVOZ_BUILD_GUI=OFF -DRIZAZOVOZ_BUILD_TESTS=OFF \
     -DRIZAZOVOZ_BUILD_BENCH=OFF
   fuzz_targets=(receive_path_fuzz number_format_fuzz command_line_fuzz capture_reader_fuzz
-                settings_file_fuzz)
+                settings_file_fuzz logview_csv_fuzz)
   build build-fuzz "${fuzz_targets[@]}"
   echo "== fuzz targets, 20 s each"
   for target in "${fuzz_targets[@]}"; do

@@ -64,8 +64,15 @@ if(TARGET rizazovoz)
   set(PROGRAM rizazovoz)
   configure_file(${packaging}/rizazovoz.desktop.in ${PROJECT_BINARY_DIR}/packaging/rizazovoz.desktop
     @ONLY)
+  # Captures and logs open in the log viewer from the desktop: their types, and an entry
+  # (kept out of the menus) that opens them.
+  configure_file(${packaging}/rizazovoz-viewer.desktop.in
+    ${PROJECT_BINARY_DIR}/packaging/rizazovoz-viewer.desktop @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/rizazovoz.desktop
+    ${PROJECT_BINARY_DIR}/packaging/rizazovoz-viewer.desktop
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT gui)
+  install(FILES ${packaging}/rizazovoz-mime.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/mime/packages RENAME rizazovoz.xml COMPONENT gui)
   install(FILES ${packaging}/org.rizazovoz.rizazovoz.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT gui)
   install(FILES ${PROJECT_SOURCE_DIR}/src/gui/resources/icon.png

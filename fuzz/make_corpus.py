@@ -235,12 +235,26 @@ def settings_file_seeds():
     }
 
 
+def logview_csv_seeds():
+    """The first byte sets the size of the pieces the file is fed in; the rest is the file."""
+    header = b"Ostrand log file\r\nTime,13/12/26 09:00:00\r\nElapsed Time (ms),RPM,O2 Sensor B1\r\n"
+    return {
+        "rows": b"\x03" + header + b"400,850,0.452\r\n800,900,0.5\r\n1200,1.4E2,NAN\r\n",
+        "decimal_comma": b"\x00\xef\xbb\xbfOstrand log file\nTime;d\nElapsed Time (ms);A;B\n"
+                         b"400;1,5;-2,25\n800;INF;0\n",
+        "damaged": b"\x07" + header + b"400,1\r\n800,x,2\r\n400,1,2\r\n1200,5,6\r\n1600,7",
+        "not_a_log": b"\x01\x7fELF\x02\x01\x01\x00\x00\n",
+        "empty": b"",
+    }
+
+
 def main():
     for target, seeds in (("receive_path_fuzz", receive_path_seeds()),
                           ("number_format_fuzz", number_format_seeds()),
                           ("command_line_fuzz", command_line_seeds()),
                           ("capture_reader_fuzz", capture_reader_seeds()),
-                          ("settings_file_fuzz", settings_file_seeds())):
+                          ("settings_file_fuzz", settings_file_seeds()),
+                          ("logview_csv_fuzz", logview_csv_seeds())):
         folder = CORPUS / target
         folder.mkdir(parents=True, exist_ok=True)
         for name, data in seeds.items():

@@ -43,6 +43,7 @@ release_build "$build_arm64" arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gn
   -DRIZAZOVOZ_BUILD_GUI=OFF "-DRIZAZOVOZ_LOG_DEPENDS=$log_depends"
 
 desktop-file-validate "$build/packaging/rizazovoz.desktop"
+desktop-file-validate "$build/packaging/rizazovoz-viewer.desktop"
 appstreamcli validate --no-net packaging/org.rizazovoz.rizazovoz.metainfo.xml
 debs=("$build"/rizazovoz-log_*_amd64.deb "$build"/rizazovoz_*_amd64.deb
       "$build_arm64"/rizazovoz-log_*_arm64.deb)

@@ -23,3 +23,12 @@ sed -e "s|@PROGRAM@|\"$program\"|" "$here/rizazovoz.desktop.in" >"$entry"
 chmod 644 "$entry"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
 echo "Installed $entry"
+# Captures and logs open in the log viewer.
+viewer="$data/applications/rizazovoz-viewer.desktop"
+sed -e "s|@PROGRAM@|\"$program\"|" "$here/rizazovoz-viewer.desktop.in" >"$viewer"
+chmod 644 "$viewer"
+mkdir -p "$data/mime/packages"
+install -m 644 "$here/rizazovoz-mime.xml" "$data/mime/packages/rizazovoz.xml"
+if command -v update-mime-database >/dev/null; then update-mime-database "$data/mime"; fi
+if command -v update-desktop-database >/dev/null; then update-desktop-database "$data/applications"; fi
+echo "Installed $viewer and the file types of captures and logs"

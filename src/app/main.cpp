@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class RizazOvozApplication final : public QApplication {
 int main(int argc, char* argv[]) {
   // Checked before the application object exists: a bad command line, --help and --version
   // need no display.
-  const rizazovoz::StartupParse parse =
+  rizazovoz::StartupParse parse =
       rizazovoz::ParseStartupOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parse.error.empty()) {
     std::fprintf(stderr, "rizazovoz: %s\n%s", parse.error.c_str(),
@@ -67,6 +68,12 @@ int main(int argc, char* argv[]) {
   // The dashboard may be hidden behind the data viewer; closing it ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // Files to view are named from where the program was started, before it moves.
+  for (std::string& file : parse.options.viewPaths) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(file, ignored);
+    if (!absolute.empty()) file = absolute.string();
+  }
   // From the menu: the settings' relative paths are taken from the user's data folder, not
   // from the folder the desktop happened to start the program in.
   if (parse.options.dataFolder) {
@@ -107,6 +114,11 @@ int main(int argc, char* argv[]) {
       player = std::make_unique<rizazovoz::TReplayPlayerForm>(
           *devices.timeline, devices.recording->startUnixMicros(), devices.warning, &dashboard);
       rizazovoz::PresentBeside(*player, &dashboard);
+    }
+    if (!parse.options.viewPaths.empty()) {
+      QStringList files;
+      for (const std::string& file : parse.options.viewPaths) files << QString::fromStdString(file);
+      windows.logViewer().OpenFiles(files);
     }
     if (parse.options.connect) dashboard.Connect1Click();
     const int status = QApplication::exec();

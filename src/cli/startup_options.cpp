@@ -76,6 +76,7 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
   CLI::Option* portOption = AddPortOption(app, o.portPath);
   AddCaptureOptions(app, o.capturePath, o.replayPath, simulateOption, portOption);
   app.add_flag("--connect", o.connect);
+  app.add_option("--view", o.viewPaths)->expected(1, 2)->allow_extra_args(false);
   app.add_flag("--data-folder", o.dataFolder);
   app.add_flag("-h,--help", o.help);
   app.add_flag("--version", o.version);
@@ -93,7 +94,8 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
 
 std::string StartupUsage() {
   return "Usage: rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE]\n"
-         "                 [--capture FILE] [--connect] [--data-folder] [--help] [--version]\n"
+         "                 [--capture FILE] [--connect] [--view FILE [FILE]] [--data-folder]\n"
+         "                 [--help] [--version]\n"
          "  --simulate[=IDENTITY]  a simulated interface and ECU (identity 1103 by default)\n"
          "                         in place of the USB serial ports\n"
          "  --port PATH            list the serial port PATH as the interface\n"
@@ -102,6 +104,8 @@ std::string StartupUsage() {
          "  --capture FILE         record every byte on the line, with its time, into FILE\n"
          "                         (a new file: an existing one is never replaced)\n"
          "  --connect              connect to the ECU at start-up\n"
+         "  --view FILE [FILE]     open a log (.csv) or a capture (.rzcap) in the log viewer;\n"
+         "                         a second file is laid over the first to compare them\n"
          "  --data-folder          work in $XDG_DATA_HOME/rizazovoz (~/.local/share/rizazovoz),\n"
          "                         made on first use, instead of the current folder\n"
          "  --help                 show this text\n"

@@ -1,10 +1,11 @@
 #pragma once
 // The program's command line:
 //   rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE] [--capture FILE]
-//             [--connect] [--data-folder] [--help] [--version]
+//             [--connect] [--view FILE [FILE]] [--data-folder] [--help] [--version]
 // --simulate puts a simulated interface and ECU in place of the USB ports, --port lists one
 // serial port as the interface, --replay puts a recorded ECU there; --capture records every
-// byte on the line into a file; --connect issues the connect command at start-up;
+// byte on the line into a file; --connect issues the connect command at start-up; --view
+// opens a log or capture in the log viewer, a second one laid over it;
 // --data-folder (given by the menu entry) makes the program work in the user's data folder.
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct StartupOptions {
   std::string capturePath;                 // empty: no capture
   std::string replayPath;                  // empty: a live interface
   bool connect = false;
+  std::vector<std::string> viewPaths;  // --view: one or two files for the log viewer
   bool dataFolder = false;
   bool help = false;
   bool version = false;

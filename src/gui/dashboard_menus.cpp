@@ -24,6 +24,8 @@ DashboardMenuActions buildDashboardMenus(QMenuBar* bar) {
   DashboardMenuActions a;
   // Every menu opens with Alt and its underlined letter.
   QMenu* file = addMenu(bar, "File1", "&File");
+  a.openLog = addItem(file, "OpenLog1", "&Open Log...");
+  file->addSeparator();
   a.exit = addItem(file, "Exit1", "E&xit", true);
   // The hint shows as a tool tip: in the status bar it would blank the five panels.
   a.exit->setToolTip(QStringLiteral("Quits the application"));

@@ -7,6 +7,7 @@
 namespace rizazovoz {
 
 struct DashboardMenuActions {
+  QAction* openLog = nullptr;
   QAction* exit = nullptr;
   QAction* dataViewer = nullptr;
   QAction* dataLogger = nullptr;

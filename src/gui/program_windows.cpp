@@ -47,8 +47,11 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
       &main);
 
   alarms_ = new TAlarmsForm(main, &main);
+  logViewer_ = new TLogViewerForm(&main);
 
   const DashboardMenuActions& menu = main.menuActions();
+  menu.openLog->setEnabled(true);
+  QObject::connect(menu.openLog, &QAction::triggered, logViewer_, &TLogViewerForm::OpenClick);
   ShowFromMenu(menu.dataViewer, dataViewer_);
   ShowFromMenu(menu.dataLogger, dataLogger_);
   ShowFromMenu(menu.controls, actuators_);

@@ -16,6 +16,7 @@
 #include "ecu_id_form.h"
 #include "fault_codes_form.h"
 #include "help_form.h"
+#include "log_viewer_form.h"
 #include "sample_rate_form.h"
 #include "startup_options.h"
 #include "status_form.h"
@@ -48,6 +49,7 @@ class ProgramWindows {
   TCommsForm& comms() { return *comms_; }
   TDiagnosisForm& diagnosis() { return *diagnosis_; }
   TAlarmsForm& alarms() { return *alarms_; }
+  TLogViewerForm& logViewer() { return *logViewer_; }
 
  private:
   std::unique_ptr<TDashBoardForm> dashboard_;
@@ -64,6 +66,7 @@ class ProgramWindows {
   TCommsForm* comms_ = nullptr;
   TDiagnosisForm* diagnosis_ = nullptr;
   TAlarmsForm* alarms_ = nullptr;
+  TLogViewerForm* logViewer_ = nullptr;
 };
 
 }  // namespace rizazovoz

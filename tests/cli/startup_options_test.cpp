@@ -50,6 +50,13 @@ TEST(StartupOptions, AcceptedCommandLines) {
   EXPECT_TRUE(ParseStartupOptions({"--help"}).options.help);
   EXPECT_TRUE(ParseStartupOptions({"--version"}).options.version);
   EXPECT_TRUE(ParseStartupOptions({"--data-folder", "--simulate"}).options.dataFolder);
+  // One file to view, or two to compare; the options after them are still options.
+  EXPECT_EQ(ParseStartupOptions({"--view", "a.csv"}).options.viewPaths,
+            std::vector<std::string>{"a.csv"});
+  const StartupParse two = ParseStartupOptions({"--view", "a.csv", "b.rzcap", "--simulate"});
+  ASSERT_EQ(two.error, "");
+  EXPECT_EQ(two.options.viewPaths, (std::vector<std::string>{"a.csv", "b.rzcap"}));
+  EXPECT_TRUE(two.options.simulate);
 }
 
 TEST(StartupOptions, RefusedCommandLines) {
@@ -65,6 +72,8 @@ TEST(StartupOptions, RefusedCommandLines) {
       {"--replay="},  // no file
       {"--capture"},
       {"/dev/ttyUSB0"},
+      {"--view"},                             // no file
+      {"--view", "a.csv", "b.csv", "c.csv"},  // three files
   };
   for (const auto& args : refused) {
     SCOPED_TRACE(args.front());

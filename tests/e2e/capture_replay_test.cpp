@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,6 +26,8 @@
 #include "log_process.h"
 #include "logger/log_lines.h"
 #include "logger/parameter_table.h"
+#include "logview/capture_channels.h"
+#include "logview/log_reader.h"
 #include "protocol/ecu_frame.h"
 #include "protocol/frame_receiver.h"
 
@@ -195,6 +199,48 @@ TEST_F(CaptureReplay, ACaptureSurvivesACrashUpToItsLastSecond) {
   EXPECT_GE(read.capture.durationMicros(), 2'000'000);
   ASSERT_EQ(Replay("crash.rzcap", "crash.csv"), 0);
   EXPECT_GT(CsvLines(folder_ / "crash.csv").size(), 3u + 10u);
+}
+
+// The viewer's reading of a capture gives rizazovoz-log's rows at "max", channel by channel,
+// and a column for every channel the ECU feeds, not only those asked for.
+TEST_F(CaptureReplay, TheViewerReadsACaptureAsTheLoggerReplaysIt) {
+  const pid_t pid = StartLogger({"--simulate", "--capture", "drive.rzcap", "--sample-ms", "50",
+                                 "--duration", "3", "--out", "/dev/null", "--quiet"},
+                                folder_);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(ExitStatus(pid), 0);
+  ASSERT_EQ(Replay("drive.rzcap", "replay.csv"), 0);
+  const LogRead logged = ReadLogFile(folder_ / "replay.csv");
+  ASSERT_EQ(logged.error + logged.SkippedText(), "");
+
+  CaptureReplayOptions options;
+  options.sampleMs = 50;
+  options.intervalMs = 100;
+  std::vector<double> progress;
+  const LogRead viewed = ReadCaptureChannels((folder_ / "drive.rzcap").string(), options, nullptr,
+                                             [&](double done) { progress.push_back(done); });
+  ASSERT_EQ(viewed.error, "");
+  EXPECT_GT(viewed.table.columns.size(), kChannels.size() * 3);
+  EXPECT_EQ(viewed.table.dateTimeText, logged.table.dateTimeText);
+  ASSERT_GT(logged.table.rows(), 15u);
+  EXPECT_EQ(viewed.table.elapsedMs, logged.table.elapsedMs);
+  for (const LogColumn& column : logged.table.columns) {
+    SCOPED_TRACE(column.name);
+    if (column.name.starts_with("Address")) continue;  // raw bytes: no channel of the ECU's own
+    const auto same = std::find_if(viewed.table.columns.begin(), viewed.table.columns.end(),
+                                   [&](const LogColumn& c) { return c.name == column.name; });
+    ASSERT_NE(same, viewed.table.columns.end());
+    EXPECT_EQ(same->values, column.values);
+  }
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), 1.0);
+
+  const std::atomic<bool> cancelled{true};
+  EXPECT_EQ(ReadCaptureChannels((folder_ / "drive.rzcap").string(), options, &cancelled).error,
+            "Cancelled");
+  std::ofstream(folder_ / "notes.rzcap") << "not a capture";
+  EXPECT_EQ(ReadCaptureChannels((folder_ / "notes.rzcap").string()).error.rfind("Cannot open ", 0),
+            0u);
 }
 
 TEST_F(CaptureReplay, AFileThatIsNoCaptureIsRefusedWithItsReason) {

@@ -126,6 +126,7 @@ TEST_F(DashboardLayout, MenusHoldEveryItemAndOnlyWorkingOnesAreEnabled) {
     bool enabled;
   };
   const Item items[] = {
+      {"OpenLog1", "&Open Log...", true},
       {"Exit1", "E&xit", true},
       {"DataViewer1", "DataViewer", true},
       {"DataLogger1", "DataLogger", true},

@@ -1,8 +1,9 @@
 #pragma once
-// The time rizazovoz-log runs on. Live, and when replaying at a pace, the steady clock (times
-// the pace); when replaying at "max", a clock that moves only when the loop sleeps, and only
-// once the link thread has carried everything through: the run goes as fast as the machine
-// allows, and every run of the same capture gives the same rows.
+// The time rizazovoz-log and the log viewer's capture reader run on. Live, and when replaying
+// at a pace, the steady clock (times the pace); when replaying at "max", a clock that moves
+// only when the loop sleeps, and only once the link thread has carried everything through:
+// the run goes as fast as the machine allows, and every run of the same capture gives the
+// same rows.
 #include <atomic>
 #include <chrono>
 #include <functional>

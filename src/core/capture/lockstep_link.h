@@ -1,8 +1,8 @@
 #pragma once
-// The link as rizazovoz-log sees it when replaying at "max": every call passes on to the
-// link thread, and Settled says when that thread has caught up with the present: the
-// interface listed, opened if asked to, every queued request handed to the recorded ECU and
-// every answer carried into the receive ring.
+// The link as a replay at full speed sees it (rizazovoz-log at "max", the log viewer's capture
+// reader): every call passes on to the link thread, and Settled says when that thread has
+// caught up with the present: the interface listed, opened if asked to, every queued request
+// handed to the recorded ECU and every answer carried into the receive ring.
 #include <cstddef>
 #include <cstdint>
 #include <string>
