@@ -267,11 +267,26 @@ void TDashBoardForm::ResetECU1Click() {
 void TDashBoardForm::Timer1Timer() {
   // The dashboard's values and the logger's channels are read more often at Fastest.
   session_->SetWatched(kDashboardTypeCodes | router_->LoggerTypeCodes(), router_->LoggerRawSlots());
-  session_->Tick(std::chrono::steady_clock::now());
+  const auto now = std::chrono::steady_clock::now();
+  session_->Tick(now);
   if (session_->poller().fastest()) ArmFastTimer();
   router_->AfterTick();
-  alarms_->Observe(session_->values(), std::chrono::steady_clock::now());
+  alarms_->Observe(session_->values(), now);
   ShowConnectHint();
+  ShowLinkFigures(now);
+}
+
+void TDashBoardForm::ShowLinkFigures(std::chrono::steady_clock::time_point now) {
+  // Once a second is enough for a tool tip, and keeps the text still while it is read.
+  if (now - linkFiguresShownAt_ < std::chrono::seconds(1)) return;
+  linkFiguresShownAt_ = now;
+  const QString text =
+      session_->connected()
+          ? QStringLiteral("Link: ") +
+                QString::fromStdString(LinkFiguresText(session_->linkFigures(now),
+                                                       BaudRateText().toUInt()))
+          : QString();
+  statusBar_->setPanelToolTip(static_cast<int>(StatusPanel::kSampleRate), text);
 }
 
 void TDashBoardForm::closeEvent(QCloseEvent* event) {

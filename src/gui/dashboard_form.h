@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -86,6 +87,8 @@ class TDashBoardForm final : public QMainWindow {
   void ServiceFast();
   void ArmFastTimer();
   void ShowConnectHint();
+  // The link's figures in the sample-rate panel's tool tip.
+  void ShowLinkFigures(std::chrono::steady_clock::time_point now);
   // Over `over`, the window the user asked in.
   void SayNotConnected(QWidget* over);
 
@@ -106,6 +109,7 @@ class TDashBoardForm final : public QMainWindow {
   std::unique_ptr<TD2xxThread> link_;  // declared before the session, which uses it
   std::unique_ptr<EcuSession> session_;
   QTimer* timer_ = nullptr;
+  std::chrono::steady_clock::time_point linkFiguresShownAt_{};
   QTimer* fastTimer_ = nullptr;             // single shot, at the poller's NextServiceAt
   std::atomic<bool> servicePosted_{false};  // a wake-up from the link thread is on its way
 };

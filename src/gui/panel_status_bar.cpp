@@ -34,6 +34,11 @@ void PanelStatusBar::setPanelTextWidening(int index, const QString& text) {
   setPanelText(index, text);
 }
 
+void PanelStatusBar::setPanelToolTip(int index, const QString& text) {
+  if (index < 0 || index >= panelCount()) return;
+  if (labels_[index]->toolTip() != text) labels_[index]->setToolTip(text);
+}
+
 QString PanelStatusBar::panelText(int index) const {
   if (index < 0 || index >= panelCount()) return {};
   return labels_[index]->text();

@@ -23,6 +23,7 @@ class PanelStatusBar final : public QStatusBar {
   // Shows `text` in a panel that widens to it while it is wider than the panel's own width.
   void setPanelTextWidening(int index, const QString& text);
   QString panelText(int index) const;
+  void setPanelToolTip(int index, const QString& text);
   int panelCount() const { return static_cast<int>(labels_.size()); }
 
  private:

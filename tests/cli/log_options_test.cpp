@@ -143,7 +143,9 @@ TEST(LogOptions, UnknownChannelNamesAreRefusedWithTheNamesThereAre) {
                               0),
             0u)
       << parse.error;
-  EXPECT_TRUE(parse.error.ends_with("Time From Start, Address0 ... Address49")) << parse.error;
+  EXPECT_TRUE(parse.error.ends_with(
+      "Time From Start, Link Rate, Line Use %, Turnaround ms, Link Misses, Address0 ... Address49"))
+      << parse.error;
   EXPECT_EQ(ParseLogOptions({"--channels", "Address49,TCM Pos,Time From Start"}).error, "");
 }
 

@@ -61,6 +61,20 @@ TEST_F(DashboardLive, ConnectsThroughTheMenuAndShowsTheStates) {
   EXPECT_EQ(Gauge("MPGGauge")->properties().title, "IAC Duty");
 }
 
+// The sample-rate panel's tool tip tells how the link is doing: at 100 ms about ten
+// exchanges a second, a seventh of what the line carries.
+TEST_F(DashboardLive, TheSampleRatePanelsToolTipGivesTheLinksFigures) {
+  ConnectThroughMenu();
+  QLabel* panel = Bar()->findChild<QLabel*>("Panel3");
+  ASSERT_TRUE(guitest::WaitFor([&] { return Values().linkRate > 8; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(guitest::WaitFor([&] { return panel->toolTip().startsWith("Link: "); }));
+  EXPECT_TRUE(panel->toolTip().contains(" exchanges a second, ")) << panel->toolTip().toStdString();
+  EXPECT_TRUE(panel->toolTip().contains("at 15625 baud")) << panel->toolTip().toStdString();
+  EXPECT_LT(Values().linkRate, 11);
+  EXPECT_GT(Values().lineUsePercent, 8);
+  EXPECT_LT(Values().lineUsePercent, 20);
+}
+
 TEST_F(DashboardLive, ClickOnTheLogoConnects) {
   QTest::mouseClick(Label("LogoImage"), Qt::LeftButton);
   EXPECT_TRUE(guitest::WaitFor([&] { return Panel(1) == "Connected to ECU"; }));

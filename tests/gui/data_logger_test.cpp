@@ -93,7 +93,7 @@ TEST_F(DataLoggerWindow, LaidOutWithItsDefaults) {
               "0");
   }
   EXPECT_EQ(Find<QComboBox>("Ch1_Sel_Combo")->currentText(), "RPM");
-  EXPECT_EQ(Find<QComboBox>("Ch1_Sel_Combo")->count(), 39);
+  EXPECT_EQ(Find<QComboBox>("Ch1_Sel_Combo")->count(), 43);
   EXPECT_EQ(Find<QComboBox>("GrT_Sel_T_Combo")->currentText(), "10");
   EXPECT_TRUE(Find<QCheckBox>("SaveDataCB")->isChecked());
   EXPECT_EQ(Panel(0), "Sample interval: 400ms");

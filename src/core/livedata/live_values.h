@@ -3,6 +3,7 @@
 // each slot. Written only by the poller (raw bytes) and the slot decoder; every window reads
 // it. Everything starts at 0 and keeps its last value across disconnection and change of ECU.
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 #include "ecudefs/data_defs.h"
@@ -46,6 +47,16 @@ struct LiveValues {
   std::int32_t iacAdjMon = 0;      // percent
   std::int32_t timeFromStart = 0;  // seconds
   float mpg = 0;                   // running average of fuel economy
+
+  // When each slot's byte last arrived (the answer that held it was handled), on the steady
+  // clock; the epoch until it has.
+  std::array<std::chrono::steady_clock::time_point, kSlotCount> slotArrivals{};
+
+  // How the link is doing, not from the ECU's memory: for the loggers' link channels.
+  float linkRate = 0;        // exchanges a second
+  float lineUsePercent = 0;  // of what the line can carry at the baud in use
+  float turnaroundMs = 0;    // the ECU's, from our echo's end to its answer; 0 until measured
+  std::int32_t linkMisses = 0;  // in the last minute
 
   bool operator==(const LiveValues&) const = default;
 };

@@ -42,7 +42,12 @@ std::vector<std::string> ChannelList(bool namedChannels) {
             "Ign Trim",
             "ATM VSS",
             "ATM Pos",
-            "ATM Status"};
+            "ATM Status",
+            // How the link is doing, for every ECU.
+            "Link Rate",
+            "Line Use %",
+            "Turnaround ms",
+            "Link Misses"};
   }
   std::vector<std::string> list;
   for (int slot = 0; slot <= 41; ++slot) list.push_back("Address" + std::to_string(slot));

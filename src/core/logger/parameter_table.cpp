@@ -48,6 +48,9 @@ constexpr Feeds Codes(std::initializer_list<int> codes) {
 constexpr std::string_view kEconomyName = "MPG";
 constexpr Feeds kEconomyFeeds = Codes({23});
 
+// The link's figures come from the conversation, not from a slot: every ECU has them.
+constexpr Feeds kFromTheLink = Feeds{1} << 63;
+
 using V = const LiveValues&;
 
 struct Entry {
@@ -122,6 +125,12 @@ constexpr std::array kTable{
           Codes({42})},
     Entry{"Time From Start", "", [](V v) -> double { return v.timeFromStart; }, kInteger,
           Codes({48})},
+    Entry{"Link Rate", "", [](V v) -> double { return v.linkRate; }, kTwoDecimals, kFromTheLink},
+    Entry{"Line Use %", "", [](V v) -> double { return v.lineUsePercent; }, kTwoDecimals,
+          kFromTheLink},
+    Entry{"Turnaround ms", "", [](V v) -> double { return v.turnaroundMs; }, kTwoDecimals,
+          kFromTheLink},
+    Entry{"Link Misses", "", [](V v) -> double { return v.linkMisses; }, kInteger, kFromTheLink},
 };
 
 int FindEntry(std::string_view name) {
@@ -200,6 +209,7 @@ ChannelSource Channel::SourceFrom(const EcuProfile& profile, const DisplaySettin
     return slot_ < SlotsRead(profile) ? ChannelSource::kRead : ChannelSource::kNotProvided;
   }
   if (entry_ < 0) return ChannelSource::kUnknownName;
+  if (kTable[static_cast<std::size_t>(entry_)].feeds == kFromTheLink) return ChannelSource::kRead;
   // Without its own layout loaded, the ECU's bytes are stored raw and decoded into nothing.
   if (!profile.layoutLoaded) return ChannelSource::kNotProvided;
   const Entry& entry = kTable[static_cast<std::size_t>(entry_)];
@@ -214,8 +224,13 @@ ChannelSource Channel::SourceFrom(const EcuProfile& profile, const DisplaySettin
   return ChannelSource::kRead;
 }
 
+bool Channel::FromTheLink() const {
+  return entry_ >= 0 && kTable[static_cast<std::size_t>(entry_)].feeds == kFromTheLink;
+}
+
 std::uint64_t Channel::FeedCodes() const {
-  return entry_ >= 0 ? kTable[static_cast<std::size_t>(entry_)].feeds : 0;
+  if (entry_ < 0 || kTable[static_cast<std::size_t>(entry_)].feeds == kFromTheLink) return 0;
+  return kTable[static_cast<std::size_t>(entry_)].feeds;
 }
 
 ChannelReading ChannelValue(std::string_view name, const LiveValues& values) {

@@ -44,6 +44,8 @@ class Channel {
   // whole number for every other.
   std::string Label(const LiveValues& values, char decimalSeparator) const;
   bool Known() const { return entry_ >= 0 || slot_ >= 0; }
+  // A figure of the link's health ("Link Rate", ...), not a value of the ECU's.
+  bool FromTheLink() const;
   // What the ECU must be read for to follow this channel: bit c, slot type code c is decoded
   // into it; bit s of the raw slots, slot s ("Address7") is its byte.
   std::uint64_t FeedCodes() const;

@@ -102,8 +102,10 @@ LogRead ReadCaptureChannels(const std::string& path, const CaptureReplayOptions&
     if (event == RowGate::Event::kOpened && !started) {
       started = true;
       // The ECU is read through: its channels are known, and the time line starts.
+      // The ECU's values; the link's figures belong to the live line, not to a replay.
       for (const std::string& name : ChannelList(true)) {
-        if (ChannelSourceOf(name, session.profile(), options.display) != ChannelSource::kRead) {
+        if (Channel(name).FromTheLink() ||
+            ChannelSourceOf(name, session.profile(), options.display) != ChannelSource::kRead) {
           continue;
         }
         channels.emplace_back(name);

@@ -134,6 +134,7 @@ void EcuPoller::HandleFrame(const EcuFrame& frame) {
     if (std::equal(heard.begin(), heard.end(), sent.begin(), sent.end())) {
       // Our own request heard back on the shared line.
       skipEcho_ = false;
+      health_.Echo(now_);
       return;
     }
     // Heard before our request came back, so sent before it: a data answer of that time
@@ -145,6 +146,8 @@ void EcuPoller::HandleFrame(const EcuFrame& frame) {
   // that ticks run by a modal box below do not count this answer as missing.
   awaitingResponse_ = false;
   lastAnswerAt_ = now_;
+  // Only the fastest sampling is woken as bytes arrive: elsewhere the time is the tick's.
+  health_.Answer(now_, frame.bytes().size(), fastest_);
   nextSendAt_ = now_ + fastTimes_.guardGap;
   const std::span<const std::uint8_t> payload = frame.payload();
   switch (static_cast<EcuCommand>(frame.command())) {
@@ -180,6 +183,7 @@ void EcuPoller::StoreDataAnswer(const EcuFrame& frame) {
     const int slot = static_cast<int>(addressBlock_[k]) - profile_.baseAddress;
     if (slot < 0 || slot >= kSlotCount) continue;  // not a slot of this ECU: dropped
     values_.rawSlotValues[static_cast<std::size_t>(slot)] = payload[k];
+    values_.slotArrivals[static_cast<std::size_t>(slot)] = now_;
     if (!profile_.layoutLoaded) continue;  // raw values only: no layout to decode them by
     const int typeCode = profile_.slotTypes[static_cast<std::size_t>(slot)] & 0xFF;
     if (typeCode <= 48) decoder_.decode(typeCode, payload[k]);
@@ -264,6 +268,7 @@ void EcuPoller::DeclareUnanswered() {
   receiver_.Reset();
   if (lastRequest_ == Request::kRead) readPosition_ = lastReadPosition_;
   ++rxErrorCount_;
+  health_.Miss(now_);
   const std::string text = ErrorText();
   panels_.SetStatusPanel(StatusBar::kMain, StatusPanel::kErrors, text);
   panels_.SetStatusPanel(StatusBar::kDataViewer, StatusPanel::kErrors, text);
@@ -281,6 +286,7 @@ bool EcuPoller::Send(const EcuFrame& frame, Request request) {
     smoothedPeriodSeconds_ += (std::max(period, 1e-4) - smoothedPeriodSeconds_) / 8;
   }
   lastRequestAt_ = now_;
+  health_.Request(now_, bytes.size());
   skipEcho_ = true;
   awaitingResponse_ = true;
   return true;

@@ -30,6 +30,7 @@
 #include "protocol/block_scheduler.h"
 #include "protocol/ecu_frame.h"
 #include "protocol/frame_receiver.h"
+#include "protocol/link_health.h"
 #include "protocol/protocol_views.h"
 #include "transport/link_port.h"
 
@@ -107,6 +108,9 @@ class EcuPoller {
   // Service (the epoch before the first).
   TimePoint lastRequestAt() const { return lastRequestAt_; }
   TimePoint lastAnswerAt() const { return lastAnswerAt_; }
+  // Requests, echoes, answers and misses with their times, as figures of the link's health.
+  const LinkHealth& linkHealth() const { return health_; }
+  void ClearLinkHealth() { health_.Clear(); }
   // Exchanges a second at the fastest sampling, smoothed over the last few requests.
   double exchangesPerSecond() const;
   int ticksPerSample() const { return sampleIntervalMs_ / kTimerIntervalMs; }
@@ -204,6 +208,7 @@ class EcuPoller {
   std::uint64_t watchedCodes_ = 0;
   std::uint64_t watchedRawSlots_ = 0;
   BlockScheduler scheduler_;
+  LinkHealth health_;
 };
 
 }  // namespace rizazovoz

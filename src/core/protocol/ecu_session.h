@@ -38,13 +38,22 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
   void Tick(EcuPoller::TimePoint now = {}) {
     pollable_ = supervisor_.Supervise();
     poller_.Tick(pollable_, now);
+    ShowLinkFigures(now);
   }
   // Between ticks at the fastest sampling: bytes have arrived, or the poller's
   // NextServiceAt has come. The link counts as the last tick found it.
-  void Service(EcuPoller::TimePoint now) { poller_.Service(pollable_ && link_.IsOpen(), now); }
+  void Service(EcuPoller::TimePoint now) {
+    poller_.Service(pollable_ && link_.IsOpen(), now);
+    ShowLinkFigures(now);
+  }
+  // The link's health now, at the baud rate in use.
+  LinkFigures linkFigures(EcuPoller::TimePoint now) const;
   std::optional<EcuPoller::TimePoint> NextServiceAt() const { return poller_.NextServiceAt(); }
 
-  void Connect() { supervisor_.Connect(); }
+  void Connect() {
+    poller_.ClearLinkHealth();
+    supervisor_.Connect();
+  }
   void Disconnect() { supervisor_.Disconnect(); }
   ConnectHint connectHint() const { return supervisor_.connectHint(); }
   // Commands for the ECU are taken only while it is connected; false: refused, nothing
@@ -80,6 +89,8 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
     supervisor_.HandleIdentity(i0, i1);
   }
   void decode(int typeCode, std::uint8_t byte) override { decoder_.decode(typeCode, byte); }
+  // Into the live values' link fields, for the loggers. Not for untimed calls (a replay's).
+  void ShowLinkFigures(EcuPoller::TimePoint now);
 
   LinkPort& link_;
   bool pollable_ = false;  // the last tick's verdict: the link is open for polling

@@ -80,8 +80,9 @@ TEST(ChannelSource, AgreesWithWhatTheDecoderWrites) {
     oneSlot.slotTypes.fill(55);
     oneSlot.slotTypes[0] = code;
     for (const std::string& name : names) {
-      // Economy is worked out at the road-speed code, from the second bank's pulse width.
-      if (name == "MPG") continue;
+      // Economy is worked out at the road-speed code, from the second bank's pulse width;
+      // the link's figures come from no slot.
+      if (name == "MPG" || Channel(name).FromTheLink()) continue;
       SCOPED_TRACE(name + ", code " + std::to_string(code));
       const bool written = ChannelText(name, values) != ChannelText(name, LiveValues{});
       const bool read = ChannelSourceOf(name, oneSlot, settings) == ChannelSource::kRead;
@@ -101,7 +102,8 @@ TEST(ChannelWarning, SaysWhyAColumnWillNotMove) {
             "\"BOGUS\" is not a channel name: its column will hold 0");
   const std::string known = KnownChannelNamesText();
   EXPECT_TRUE(known.starts_with("RPM, MAP, AFM, MAF, Target Idle, ")) << known;
-  EXPECT_TRUE(known.ends_with(", Time From Start, Address0 ... Address49")) << known;
+  EXPECT_TRUE(known.ends_with(", Time From Start, Link Rate, Line Use %, Turnaround ms, Link Misses, "
+                             "Address0 ... Address49")) << known;
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST(DataLogger, AddressModeOffersAddressesAndKeepsTheChosenNames) {
   values.engineSpeed = 850;
   EXPECT_EQ(s.Tick(values)->channels[0].value, "850");
   s.logger.SetChannelMode(true);  // also while logging
-  EXPECT_EQ(s.logger.ChannelList().size(), 39u);
+  EXPECT_EQ(s.logger.ChannelList().size(), 43u);
 }
 
 TEST(DataLogger, SettingsComeInAndGoOutWithThePlacementKept) {

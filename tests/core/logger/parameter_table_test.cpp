@@ -41,6 +41,10 @@ LiveValues Distinct() {
   v.atmVss = 61;
   v.atmPos = 3;
   v.atmStatus = 34;
+  v.linkRate = 51.5f;
+  v.lineUsePercent = 72.25f;
+  v.turnaroundMs = 3.5f;
+  v.linkMisses = 2;
   v.timeFromStart = 754;
   for (int slot = 0; slot < kSlotCount; ++slot) v.rawSlotValues[slot] = 100 + slot;
   return v;
@@ -228,16 +232,37 @@ TEST(ParameterTable, OutOfRangeRealsSaturateAndStayWritable) {
 
 TEST(ChannelLists, NamedAndAddressListsInOrder) {
   const std::vector<std::string> named = ChannelList(true);
-  ASSERT_EQ(named.size(), 39u);
+  ASSERT_EQ(named.size(), 43u);
   EXPECT_EQ(named.front(), "RPM");
   EXPECT_EQ(named[18], "Batt Volts*10");
-  EXPECT_EQ(named.back(), "ATM Status");
+  EXPECT_EQ(named[38], "ATM Status");
+  EXPECT_EQ(named.back(), "Link Misses");
   const std::vector<std::string> address = ChannelList(false);
   ASSERT_EQ(address.size(), 42u);
   for (std::size_t n = 0; n < address.size(); ++n) {
     EXPECT_EQ(address[n], "Address" + std::to_string(n));
   }
   EXPECT_EQ(TimeBaseList(), (std::vector<std::string>{"1", "2", "5", "10", "15", "30", "60"}));
+}
+
+// The link's figures are channels of every ECU, written with the decimals they carry.
+TEST(ParameterTable, TheLinksFiguresAreChannelsOfEveryEcu) {
+  LiveValues values;
+  values.linkRate = 52.3456f;
+  values.lineUsePercent = 73.6f;
+  values.turnaroundMs = 3.125f;
+  values.linkMisses = 4;
+  EXPECT_EQ(ChannelText("Link Rate", values), "52.35");
+  EXPECT_EQ(ChannelText("Line Use %", values), "73.60");
+  EXPECT_EQ(ChannelText("Turnaround ms", values), "3.13");
+  EXPECT_EQ(ChannelText("Link Misses", values), "4");
+  EXPECT_EQ(ChannelValue("Link Rate", values).value, 52);
+  const EcuProfile rawOnly;  // no layout: the ECU's own channels read nothing
+  EXPECT_EQ(ChannelSourceOf("Link Rate", rawOnly, {}), ChannelSource::kRead);
+  EXPECT_EQ(ChannelSourceOf("RPM", rawOnly, {}), ChannelSource::kNotProvided);
+  EXPECT_TRUE(Channel("Link Misses").FromTheLink());
+  EXPECT_FALSE(Channel("RPM").FromTheLink());
+  EXPECT_EQ(Channel("Link Rate").FeedCodes(), 0u);
 }
 
 // Each offered name is one the table knows, each a different value.

@@ -68,6 +68,26 @@ class FastPollingTest : public ::testing::Test {
   EcuPoller poller{link, profile, values, decoder, identity, views, views};
 };
 
+// Each slot keeps the time its byte came, and the link's figures follow the exchanges: the
+// echo handled at 5 ms, the answer at 20 ms, 7.04 ms of which its eleven bytes took.
+TEST_F(FastPollingTest, SlotsKeepTheirArrivalAndTheTurnaroundIsMeasured) {
+  ASSERT_EQ(At(0), ReadOf(0));
+  link.EchoLastRequest();
+  EXPECT_TRUE(At(5).empty());
+  link.Receive(DataAnswer(7));
+  At(20);
+  EXPECT_EQ(values.slotArrivals[0], TimePoint{} + 1020ms);
+  EXPECT_EQ(values.slotArrivals[7], TimePoint{} + 1020ms);
+  EXPECT_EQ(values.slotArrivals[8], TimePoint{});  // not read yet
+  const LinkFigures figures = poller.linkHealth().At(TimePoint{} + 1022ms, 15625);
+  ASSERT_TRUE(figures.turnaroundMs);
+  EXPECT_NEAR(*figures.turnaroundMs, 15 - 7.04, 0.01);
+
+  At(22);  // the next read goes out and is never answered
+  At(90);
+  EXPECT_EQ(poller.linkHealth().At(TimePoint{} + 1090ms, 15625).missesPerMinute, 1);
+}
+
 TEST_F(FastPollingTest, TheNextRequestFollowsTheAnswerAfterTheGuardGap) {
   EXPECT_EQ(At(0), ReadOf(0));
   EXPECT_EQ(poller.NextServiceAt(), TimePoint{} + 1060ms);  // the timeout
