@@ -50,6 +50,9 @@ TEST(StartupOptions, AcceptedCommandLines) {
   EXPECT_TRUE(ParseStartupOptions({"--help"}).options.help);
   EXPECT_TRUE(ParseStartupOptions({"--version"}).options.version);
   EXPECT_TRUE(ParseStartupOptions({"--data-folder", "--simulate"}).options.dataFolder);
+  EXPECT_EQ(ParseStartupOptions({"--simulate"}).options.simTrouble, EngineTrouble::kNone);
+  EXPECT_EQ(ParseStartupOptions({"--sim-trouble", "stalling", "--simulate"}).options.simTrouble,
+            EngineTrouble::kStalling);
 }
 
 TEST(StartupOptions, RefusedCommandLines) {
@@ -65,12 +68,16 @@ TEST(StartupOptions, RefusedCommandLines) {
       {"--replay="},  // no file
       {"--capture"},
       {"/dev/ttyUSB0"},
+      {"--sim-trouble", "overheating"},  // no simulated engine to trouble
+      {"--simulate", "--sim-trouble", "fire"},
   };
   for (const auto& args : refused) {
     SCOPED_TRACE(args.front());
     EXPECT_FALSE(ParseStartupOptions(args).error.empty());
   }
   EXPECT_NE(StartupUsage().find("--simulate[=IDENTITY]"), std::string::npos);
+  EXPECT_EQ(ParseStartupOptions({"--port", "/dev/pts/1", "--sim-trouble", "stalling"}).error,
+            "--sim-trouble makes the simulated engine misbehave: it needs --simulate");
 }
 
 }  // namespace

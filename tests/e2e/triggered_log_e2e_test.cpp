@@ -69,6 +69,26 @@ TEST_F(TriggeredLog, KeepsTheSecondsBeforeAndAfterTheOverheating) {
       << errors;
 }
 
+// A command line that cannot be used ends at once with exit code 2 and the reason.
+TEST_F(TriggeredLog, AMalformedTriggerOrTroubleIsRefusedWithExitCodeTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {{"--simulate", "--trigger", "CTS=>105"}, "--trigger: \"CTS=>105\""},
+      {{"--sim-trouble", "stalling"}, "it needs --simulate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const pid_t pid = StartLogger(c.args, folder_, "refused.txt");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(ExitStatus(pid), 2);
+    const std::string errors = FileText(folder_ / "refused.txt");
+    EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+  }
+}
+
 // A marker asked for by SIGUSR1 goes beside the file and into the capture, at its moment.
 TEST_F(TriggeredLog, SigusrOneDropsAMarkerBesideTheFileAndIntoTheCapture) {
   const pid_t pid = StartLogger({"--simulate", "--duration", "5", "--interval-ms", "100", "--out",
