@@ -373,7 +373,10 @@ int main(int argc, char* argv[]) {
     }
     if (status && now - lastStatus >= kStatusEvery) {
       lastStatus = now;
-      const std::string_view state = gate.open()           ? std::string_view("Logging")
+      const bool armed =
+          recording && recording->state() == rizazovoz::TriggeredRecording::State::kArmed;
+      const std::string_view state = gate.open() && armed ? std::string_view("Armed")
+                                     : gate.open()        ? "Logging"
                                      : session.connected() ? "Reading the ECU"
                                                            : session.connectionState();
       std::fprintf(stderr, "\r%-18s  rows %-8lld  %-18s  %s ", std::string(state).c_str(),
