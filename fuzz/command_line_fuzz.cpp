@@ -88,13 +88,13 @@ void CheckDecimal(const std::optional<std::string>& typed, std::optional<long lo
 bool SameOptions(const StartupOptions& a, const StartupOptions& b) {
   return a.simulate == b.simulate && a.simulatedIdentity == b.simulatedIdentity &&
          a.portPath == b.portPath && a.capturePath == b.capturePath &&
-         a.replayPath == b.replayPath && a.connect == b.connect && a.dataFolder == b.dataFolder &&
+         a.replayPath == b.replayPath && a.simTrouble == b.simTrouble && a.connect == b.connect && a.dataFolder == b.dataFolder &&
          a.help == b.help && a.version == b.version;
 }
 
 bool SameOptions(const ecusim::Options& a, const ecusim::Options& b) {
   return a.identity == b.identity && a.baudRate == b.baudRate && a.device == b.device &&
-         a.lineEchoes == b.lineEchoes && a.seed == b.seed && a.help == b.help &&
+         a.lineEchoes == b.lineEchoes && a.trouble == b.trouble && a.seed == b.seed && a.help == b.help &&
          a.version == b.version;
 }
 
@@ -105,6 +105,7 @@ void CheckStartupOptions(const std::vector<std::string>& arguments) {
   FUZZ_CHECK(!(options.simulate && !options.portPath.empty()));
   FUZZ_CHECK(options.replayPath.empty() || (!options.simulate && options.portPath.empty()));
   FUZZ_CHECK(options.simulatedIdentity.size() == 4);
+  FUZZ_CHECK(options.simulate || options.simTrouble == EngineTrouble::kNone);
   for (const char ch : options.simulatedIdentity) {
     FUZZ_CHECK((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'));
   }
@@ -115,6 +116,9 @@ void CheckStartupOptions(const std::vector<std::string>& arguments) {
   if (!options.portPath.empty()) again.push_back("--port=" + options.portPath);
   if (!options.replayPath.empty()) again.push_back("--replay=" + options.replayPath);
   if (!options.capturePath.empty()) again.push_back("--capture=" + options.capturePath);
+  if (options.simTrouble != EngineTrouble::kNone) {
+    again.push_back("--sim-trouble=" + std::string(EngineTroubleName(options.simTrouble)));
+  }
   if (options.connect) again.push_back("--connect");
   if (options.dataFolder) again.push_back("--data-folder");
   if (options.help) again.push_back("--help");
@@ -143,7 +147,8 @@ void CheckLogOptions(const std::vector<std::string>& arguments) {
   const std::vector<std::string_view> taking = {
       "--port",        "--replay",    "--capture", "--baud",      "--sample-ms",
       "--channels",    "--interval-ms", "--time-base", "--units", "--speed",
-      "--flow-rate",   "--out",       "--duration", "--rows"};
+      "--flow-rate",   "--out",       "--duration", "--rows",    "--sim-trouble",
+      "--trigger",     "--pre",       "--post",     "--alarm"};
   CheckDecimal(OnlyValueOf(arguments, "--sample-ms", taking), options.sampleMs);
   CheckDecimal(OnlyValueOf(arguments, "--flow-rate", taking), options.flowRate);
   CheckDecimal(OnlyValueOf(arguments, "--interval-ms", taking), options.intervalMs);
@@ -160,7 +165,9 @@ void CheckEcusimOptions(const std::vector<std::string>& arguments) {
   }
   FUZZ_CHECK(ParseIdentity(options->identity).has_value());
   FUZZ_CHECK(options->baudRate > 0);
-  const std::vector<std::string_view> taking = {"--identity", "--baud", "--seed", "--device"};
+  const std::vector<std::string_view> taking = {"--identity", "--baud", "--seed", "--device",
+                                                "--trouble", "--turnaround", "--answer-delay",
+                                                "--latency"};
   CheckDecimal(OnlyValueOf(arguments, "--baud", taking), options->baudRate);
   CheckDecimal(OnlyValueOf(arguments, "--seed", taking), options->seed);
 
@@ -172,6 +179,10 @@ void CheckEcusimOptions(const std::vector<std::string>& arguments) {
     again.push_back(options->device);
   }
   if (options->lineEchoes) again.push_back("--line-echoes");
+  if (options->trouble != EngineTrouble::kNone) {
+    again.push_back("--trouble");
+    again.push_back(std::string(EngineTroubleName(options->trouble)));
+  }
   if (options->help) again.push_back("--help");
   if (options->version) again.push_back("--version");
   std::string rereadError;

@@ -35,6 +35,26 @@ CLI::Option* AddSimulateOption(CLI::App& app, std::string& identity) {
   });
 }
 
+CLI::Option* AddSimTroubleOption(CLI::App& app, std::string& name) {
+  return app.add_option("--sim-trouble", name)
+      ->type_name("overheating|stalling")
+      ->check([](const std::string& text) {
+        return text == "overheating" || text == "stalling"
+                   ? std::string()
+                   : "--sim-trouble takes overheating or stalling, not \"" + text + "\"";
+      });
+}
+
+std::string TakeSimTrouble(const CLI::Option& option, const std::string& name, bool simulate,
+                           EngineTrouble& trouble) {
+  if (option.count() == 0) return {};
+  if (!simulate) {
+    return "--sim-trouble makes the simulated engine misbehave: it needs --simulate";
+  }
+  trouble = *EngineTroubleNamed(name);
+  return {};
+}
+
 void AddCaptureOptions(CLI::App& app, std::string& capturePath, std::string& replayPath,
                        CLI::Option* simulate, CLI::Option* port) {
   const auto named = [](const std::string& path) {

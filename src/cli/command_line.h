@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/engine_model.h"
+
 namespace rizazovoz {
 
 // Runs the parser on `arguments` (without the program name). Empty on success, else the
@@ -16,6 +18,13 @@ CLI::Option* AddPortOption(CLI::App& app, std::string& path);
 
 // "--simulate[=IDENTITY]": a flag, or four hexadecimal digits.
 CLI::Option* AddSimulateOption(CLI::App& app, std::string& identity);
+
+// "--sim-trouble overheating|stalling": the simulated engine's trouble. Only with --simulate:
+// after parsing, TakeSimTrouble says so when it was given without.
+CLI::Option* AddSimTroubleOption(CLI::App& app, std::string& name);
+// The trouble named (kNone when the option was not given); the reason when it cannot be used.
+std::string TakeSimTrouble(const CLI::Option& option, const std::string& name, bool simulate,
+                           EngineTrouble& trouble);
 
 // "--capture FILE" and "--replay FILE", the latter excluding the other interfaces.
 void AddCaptureOptions(CLI::App& app, std::string& capturePath, std::string& replayPath,

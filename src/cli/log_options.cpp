@@ -11,6 +11,10 @@
 namespace rizazovoz {
 namespace {
 
+// The rows before a trigger are held in memory: ten minutes of them at most.
+constexpr double kLongestPreSeconds = 600;
+constexpr double kLongestPostSeconds = 24 * 3600;
+
 // One --speed value: speed units or a replay's pace. False for anything else.
 bool TakeSpeed(const std::string& value, LogOptions& o, bool& pace) {
   if (value == "MPH" || value == "KPH") {
@@ -58,6 +62,15 @@ std::optional<int> SampleMsOf(const std::string& text) {
     return std::nullopt;
   }
   return ms;
+}
+
+// The condition typed for --trigger or --alarm; the reason when it is none.
+std::string TakeCondition(const std::string& option, const std::string& text,
+                          std::optional<ValueCondition>& condition) {
+  ConditionParse parse = ParseCondition(text);
+  if (!parse.condition) return option + ": " + parse.error;
+  condition = std::move(parse.condition);
+  return {};
 }
 
 }  // namespace
@@ -120,6 +133,24 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       ->type_name("N")
       ->transform(DecimalWholeNumber())
       ->check(CLI::PositiveNumber);
+  std::string trigger;
+  const CLI::Option* triggerOption = app.add_option("--trigger", trigger)->type_name("COND");
+  const CLI::Option* preOption = app.add_option("--pre", o.preSeconds)
+                                     ->type_name("SECONDS")
+                                     ->check(FiniteDecimalNumber())
+                                     ->check(CLI::Range(0.0, kLongestPreSeconds));
+  const CLI::Option* postOption = app.add_option("--post", o.postSeconds)
+                                      ->type_name("SECONDS")
+                                      ->check(FiniteDecimalNumber())
+                                      ->check(CLI::Range(0.0, kLongestPostSeconds));
+  const CLI::Option* rearmOption = app.add_flag("--rearm", o.rearm);
+  std::vector<std::string> alarms;
+  app.add_option("--alarm", alarms)
+      ->type_name("COND")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  std::string simTrouble;
+  const CLI::Option* simTroubleOption = AddSimTroubleOption(app, simTrouble);
   app.add_flag("--quiet", o.quiet);
   app.add_flag("--diagnose", o.diagnose);
   app.add_flag("-h,--help", o.help);
@@ -135,6 +166,30 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   if (!simulate.empty()) {
     NormaliseIdentity(simulate);
     o.link.simulatedIdentity = simulate;
+  }
+  if (std::string error =
+          TakeSimTrouble(*simTroubleOption, simTrouble, o.link.simulate, o.link.simTrouble);
+      !error.empty()) {
+    result.error = std::move(error);
+  }
+  for (const std::string& text : alarms) {
+    std::optional<ValueCondition> alarm;
+    if (std::string error = TakeCondition("--alarm", text, alarm); !error.empty()) {
+      result.error = std::move(error);
+    } else {
+      o.alarms.push_back(*alarm);
+    }
+  }
+  if (triggerOption->count() > 0) {
+    if (std::string error = TakeCondition("--trigger", trigger, o.trigger); !error.empty()) {
+      result.error = std::move(error);
+    } else if (o.trigger->hysteresis) {
+      result.error = "--trigger: \"" + trigger +
+                     "\": a band after \"~\" is for alarms; a trigger fires on the limit";
+      o.trigger.reset();
+    }
+  } else if (preOption->count() + postOption->count() + rearmOption->count() > 0) {
+    result.error = "--pre, --post and --rearm shape a triggered recording: they need --trigger";
   }
   if (o.channels.empty()) result.error = "--channels needs at least one channel name";
   if (std::string unknown = UnknownChannels(o.channels); !unknown.empty()) {
@@ -166,7 +221,10 @@ std::string LogUsage() {
          "                     [--units C|F] [--speed MPH|KPH] [--speed N|max]\n"
          "                     [--flow-rate N] [--mpg-dial]\n"
          "                     [--out FILE|-] [--overwrite] [--decimal-comma]\n"
-         "                     [--duration SECONDS] [--rows N] [--quiet] [--help] [--version]\n"
+         "                     [--duration SECONDS] [--rows N]\n"
+         "                     [--trigger COND [--pre SECONDS] [--post SECONDS] [--rearm]]\n"
+         "                     [--alarm COND]... [--sim-trouble overheating|stalling]\n"
+         "                     [--quiet] [--help] [--version]\n"
          "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
@@ -199,6 +257,24 @@ std::string LogUsage() {
          "                         spreadsheet in a language that writes decimals so; by\n"
          "                         default , between cells and decimal points (0.452)\n"
          "  --duration SECONDS     stop after this long; --rows N: after N rows\n"
+         "  --trigger COND         arm instead of logging at once: the file holds the rows\n"
+         "                         from --pre SECONDS before COND first holds to --post\n"
+         "                         SECONDS after it (30 each by default), with their own\n"
+         "                         elapsed times; the run then ends, or with --rearm waits\n"
+         "                         for the next time. COND is CHANNEL>N (above), CHANNEL<N\n"
+         "                         (below), CHANNEL>>N (rises through N), CHANNEL<<N (falls\n"
+         "                         through N) or fault (a current fault appears), as\n"
+         "                         'CTS>105', 'RPM<<600', 'Batt Volts*10<120'\n"
+         "  --alarm COND[~BAND]    say on standard error when COND holds and when it no\n"
+         "                         longer does (back by BAND, 2% of the limit by default);\n"
+         "                         repeatable. A raised alarm drops a marker\n"
+         "  Markers: Enter on the terminal (the text typed before it is the note) or the\n"
+         "  signal SIGUSR1 drops a marker at the moment, into FILE.markers beside the --out\n"
+         "  FILE and into the --capture\n"
+         "  --sim-trouble overheating|stalling\n"
+         "                         with --simulate: the engine overheats (coolant above\n"
+         "                         105 C a few seconds in, then about every minute) or\n"
+         "                         stalls at idle now and then\n"
          "  --quiet                no status line (the file's name and the link's losses are\n"
          "                         still told)\n"
          "  --diagnose             check the cable, the port and the ECU step by step and say\n"

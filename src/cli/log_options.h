@@ -5,17 +5,20 @@
 //                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S]
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
 //                 [--out FILE|-] [--overwrite] [--decimal-comma] [--duration SECONDS] [--rows N]
-//                 [--quiet] [--help] [--version]
+//                 [--trigger COND [--pre SECONDS] [--post SECONDS] [--rearm]] [--alarm COND]...
+//                 [--sim-trouble overheating|stalling] [--quiet] [--help] [--version]
 //   rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]
 // --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
 // factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that
-// two runs write the same file).
+// two runs write the same file). --trigger arms the recording instead of starting it; the
+// conditions of --trigger and --alarm are written as ParseCondition reads them.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "startup_options.h"
+#include "watch/value_condition.h"
 
 namespace rizazovoz {
 
@@ -40,6 +43,12 @@ struct LogOptions {
   bool decimalComma = false;  // cells separated by ';', with ',' decimals
   std::optional<double> durationSeconds;
   std::optional<std::int64_t> rows;
+  // Armed: only the rows from preSeconds before the trigger to postSeconds after it.
+  std::optional<ValueCondition> trigger;
+  double preSeconds = 30;
+  double postSeconds = 30;
+  bool rearm = false;  // after a recording, arm again for the next trigger
+  std::vector<ValueCondition> alarms;  // told on standard error as they are raised and cleared
   bool quiet = false;
   bool diagnose = false;  // check the connection step by step instead of logging
   bool help = false;

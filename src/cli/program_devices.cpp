@@ -20,7 +20,10 @@ std::int64_t UnixMicrosNow() {
 
 std::unique_ptr<DeviceLibrary> MakeDeviceLibrary(const StartupOptions& options) {
   if (options.simulate) {
-    return std::make_unique<SimulatedDeviceLibrary>(options.simulatedIdentity);
+    SimulatedEcuConfig config;
+    config.identity = options.simulatedIdentity;
+    config.engine.trouble = options.simTrouble;
+    return std::make_unique<SimulatedDeviceLibrary>(config);
   }
   SerialPortOptions ports;
   ports.fixedPortPath = options.portPath;

@@ -75,6 +75,8 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
   CLI::Option* simulateOption = AddSimulateOption(app, simulate);
   CLI::Option* portOption = AddPortOption(app, o.portPath);
   AddCaptureOptions(app, o.capturePath, o.replayPath, simulateOption, portOption);
+  std::string trouble;
+  const CLI::Option* troubleOption = AddSimTroubleOption(app, trouble);
   app.add_flag("--connect", o.connect);
   app.add_option("--view", o.viewPaths)->expected(1, 2)->allow_extra_args(false);
   app.add_flag("--data-folder", o.dataFolder);
@@ -89,15 +91,21 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
     NormaliseIdentity(simulate);
     o.simulatedIdentity = simulate;
   }
+  result.error = TakeSimTrouble(*troubleOption, trouble, o.simulate, o.simTrouble);
   return result;
 }
 
 std::string StartupUsage() {
   return "Usage: rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE]\n"
-         "                 [--capture FILE] [--connect] [--view FILE [FILE]] [--data-folder]\n"
-         "                 [--help] [--version]\n"
+         "                 [--capture FILE] [--sim-trouble overheating|stalling]\n"
+         "                 [--connect] [--view FILE [FILE]] [--data-folder] [--help]\n"
+         "                 [--version]\n"
          "  --simulate[=IDENTITY]  a simulated interface and ECU (identity 1103 by default)\n"
          "                         in place of the USB serial ports\n"
+         "  --sim-trouble overheating|stalling\n"
+         "                         with --simulate: the engine overheats (coolant above\n"
+         "                         105 C a few seconds in, then about every minute) or\n"
+         "                         stalls at idle now and then, to try triggers and alarms\n"
          "  --port PATH            list the serial port PATH as the interface\n"
          "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
          "                         the capture FILE, with a player to pause and seek it\n"

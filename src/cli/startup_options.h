@@ -1,8 +1,10 @@
 #pragma once
 // The program's command line:
 //   rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE] [--capture FILE]
-//             [--connect] [--view FILE [FILE]] [--data-folder] [--help] [--version]
-// --simulate puts a simulated interface and ECU in place of the USB ports, --port lists one
+//             [--sim-trouble overheating|stalling] [--connect] [--view FILE [FILE]]
+//             [--data-folder] [--help] [--version]
+// --simulate puts a simulated interface and ECU in place of the USB ports (--sim-trouble
+// makes its engine overheat or stall now and then), --port lists one
 // serial port as the interface, --replay puts a recorded ECU there; --capture records every
 // byte on the line into a file; --connect issues the connect command at start-up; --view
 // opens a log or capture in the log viewer, a second one laid over it;
@@ -10,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "sim/engine_model.h"
+
 namespace rizazovoz {
 
 struct StartupOptions {
   bool simulate = false;
   std::string simulatedIdentity = "1103";  // four upper-case hexadecimal digits
+  EngineTrouble simTrouble = EngineTrouble::kNone;  // of the simulated engine
   std::string portPath;                    // empty: the USB serial ports only
   std::string capturePath;                 // empty: no capture
   std::string replayPath;                  // empty: a live interface

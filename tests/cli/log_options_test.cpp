@@ -126,11 +126,66 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--answer-timeout-ms", "10"},
       {"--rows", "1e3"},
       {"--overwrite", "yes"},
+      {"--sim-trouble", "stalling"},  // no simulated engine
+      {"--simulate", "--sim-trouble", "stall"},
+      {"--trigger", "CTS>105", "--pre", "-1"},
+      {"--trigger", "CTS>105", "--pre", "601"},  // the ring is held in memory
+      {"--trigger", "CTS>105", "--post", "nan"},
+      {"--trigger", "CTS>105", "--pre"},
+      {"--pre", "5"},  // nothing to trigger
+      {"--post", "5"},
+      {"--rearm"},
+      {"--alarm"},
       {"--bogus"},
       {"extra"}};
   for (const auto& args : refused) {
     SCOPED_TRACE(args.front());
     EXPECT_FALSE(ParseLogOptions(args).error.empty());
+  }
+}
+
+TEST(LogOptions, TriggerWithItsWindowAndAlarms) {
+  const LogParse parse = ParseLogOptions(
+      {"--simulate", "--sim-trouble", "overheating", "--trigger", "CTS>105", "--pre", "2.5",
+       "--post", "0", "--rearm", "--alarm", "RPM>>3000", "--alarm", "Batt Volts*10<120~3"});
+  ASSERT_EQ(parse.error, "");
+  const LogOptions& o = parse.options;
+  EXPECT_EQ(o.link.simTrouble, EngineTrouble::kOverheating);
+  ASSERT_TRUE(o.trigger.has_value());
+  EXPECT_EQ(ConditionText(*o.trigger), "CTS>105");
+  EXPECT_EQ(o.preSeconds, 2.5);
+  EXPECT_EQ(o.postSeconds, 0);
+  EXPECT_TRUE(o.rearm);
+  ASSERT_EQ(o.alarms.size(), 2u);
+  EXPECT_EQ(o.alarms[0].kind, ValueCondition::Kind::kRisesThrough);
+  EXPECT_EQ(o.alarms[1].hysteresis, 3);
+
+  const LogOptions defaults = ParseLogOptions({"--trigger", "fault"}).options;
+  EXPECT_EQ(defaults.preSeconds, 30);
+  EXPECT_EQ(defaults.postSeconds, 30);
+  EXPECT_FALSE(defaults.rearm);
+  EXPECT_FALSE(ParseLogOptions({}).options.trigger.has_value());
+}
+
+// A condition that cannot be read is refused with the reason the parser gives.
+TEST(LogOptions, MalformedConditionsAreRefusedWithTheReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;  // found in the error
+  };
+  const Case cases[] = {
+      {{"--trigger", "CTS=105"}, "--trigger: "},
+      {{"--trigger", "cts>105"}, "--trigger: "},
+      {{"--trigger", "CTS>hot"}, "the limit must be a number"},
+      {{"--trigger", "CTS>105~2"}, "a band after \"~\" is for alarms"},
+      {{"--alarm", ">105"}, "--alarm: "},
+      {{"--alarm", "CTS>105~-1"}, "hysteresis"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const std::string error = ParseLogOptions(c.args).error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
   }
 }
 

@@ -57,6 +57,9 @@ TEST(StartupOptions, AcceptedCommandLines) {
   ASSERT_EQ(two.error, "");
   EXPECT_EQ(two.options.viewPaths, (std::vector<std::string>{"a.csv", "b.rzcap"}));
   EXPECT_TRUE(two.options.simulate);
+  EXPECT_EQ(ParseStartupOptions({"--simulate"}).options.simTrouble, EngineTrouble::kNone);
+  EXPECT_EQ(ParseStartupOptions({"--sim-trouble", "stalling", "--simulate"}).options.simTrouble,
+            EngineTrouble::kStalling);
 }
 
 TEST(StartupOptions, RefusedCommandLines) {
@@ -74,12 +77,16 @@ TEST(StartupOptions, RefusedCommandLines) {
       {"/dev/ttyUSB0"},
       {"--view"},                             // no file
       {"--view", "a.csv", "b.csv", "c.csv"},  // three files
+      {"--sim-trouble", "overheating"},  // no simulated engine to trouble
+      {"--simulate", "--sim-trouble", "fire"},
   };
   for (const auto& args : refused) {
     SCOPED_TRACE(args.front());
     EXPECT_FALSE(ParseStartupOptions(args).error.empty());
   }
   EXPECT_NE(StartupUsage().find("--simulate[=IDENTITY]"), std::string::npos);
+  EXPECT_EQ(ParseStartupOptions({"--port", "/dev/pts/1", "--sim-trouble", "stalling"}).error,
+            "--sim-trouble makes the simulated engine misbehave: it needs --simulate");
 }
 
 }  // namespace

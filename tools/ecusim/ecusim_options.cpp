@@ -9,7 +9,8 @@ namespace rizazovoz::ecusim {
 
 const char* const kUsage =
     "usage: ecusim [--identity XXXX] [--baud RATE] [--device PATH] [--line-echoes] [--seed N]\n"
-    "              [--silent] [--turnaround MS] [--latency MS] [--help] [--version]\n"
+    "              [--trouble overheating|stalling] [--silent] [--turnaround MS]\n"
+    "              [--latency MS] [--help] [--version]\n"
     "  Plays the ECU behind a RUZ Interface. Without --device it opens a pseudo-terminal and\n"
     "  prints the path of its slave side, which the program opens as its serial port.\n"
     "  --identity XXXX  the ECU's two identity bytes as four hexadecimal digits (1103)\n"
@@ -18,6 +19,9 @@ const char* const kUsage =
     "  --line-echoes    the line echoes every byte itself (a real shared line): do not echo\n"
     "                   and do not take our own answers for requests\n"
     "  --seed N         seed of the engine's randomness (1)\n"
+    "  --trouble overheating|stalling\n"
+    "                   the engine overheats (coolant above 105 C a few seconds after the\n"
+    "                   start, then about every minute) or stalls at idle now and then\n"
     "  --silent         echo what is sent but answer nothing, as an ECU switched off\n"
     "  --turnaround MS  the ECU's thinking time before each answer, on top of the bytes'\n"
     "                   time on the line, 10 bits a byte at the baud rate (3); above the\n"
@@ -59,6 +63,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--identity wants four hexadecimal digits, not '" + options.identity + "'";
         return std::nullopt;
       }
+    } else if (arg == "--trouble" && hasValue) {
+      const std::optional<EngineTrouble> trouble = EngineTroubleNamed(args[++i]);
+      if (!trouble || *trouble == EngineTrouble::kNone) {
+        error = "--trouble wants overheating or stalling, not '" + args[i] + "'";
+        return std::nullopt;
+      }
+      options.trouble = *trouble;
     } else if (arg == "--baud" && hasValue) {
       if (!ParseNumber(args[++i], options.baudRate) || options.baudRate == 0) {
         error = "--baud wants a whole number of baud above 0, not '" + args[i] + "'";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/engine_model.h"
+
 namespace rizazovoz::ecusim {
 
 struct Options {
@@ -13,6 +15,7 @@ struct Options {
   std::string device;       // empty: a new pseudo-terminal
   bool lineEchoes = false;  // a real shared line echoes: do not echo, ignore our own answers
   std::uint32_t seed = 1;
+  EngineTrouble trouble = EngineTrouble::kNone;  // the engine overheats or stalls now and then
   bool silent = false;  // echo, but never answer: an ECU switched off
   std::uint32_t answerDelayMs = 3;  // the ECU's thinking time before each answer
   std::uint32_t latencyMs = 0;      // the interface holds what it hears this long (0: not at all)

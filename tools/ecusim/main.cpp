@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   config.identity = options->identity;
   config.baudRate = options->baudRate;
   config.engine.seed = options->seed;
+  config.engine.trouble = options->trouble;
   config.echo = !options->lineEchoes;
   config.processingDelay = std::chrono::milliseconds(options->answerDelayMs);
   config.interfaceLatency = std::chrono::milliseconds(options->latencyMs);

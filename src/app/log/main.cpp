@@ -2,14 +2,18 @@
 // --simulate or --replay), connects, waits until the ECU has named itself and every slot has
 // been read once, and writes the logger's CSV rows as they come, none while the ECU is away,
 // until --duration, --rows, the end of a replayed capture, a write that fails, SIGINT or
-// SIGTERM ends the run with a file of whole rows. The conversation, the decoding and the
-// cells are the window program's own code. Time is the loop's clock (log_clock.h): real
-// time, or a replay's own.
+// SIGTERM ends the run with a file of whole rows. With --trigger the recording is armed
+// instead: only the rows around the moment the condition fires are written. --alarm tells
+// on standard error when a value leaves its range; Enter or SIGUSR1 drops a marker beside
+// the file and into the capture. The conversation, the decoding and the cells are the
+// window program's own code. Time is the loop's clock (log_clock.h): real time, or a
+// replay's own.
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -24,6 +28,8 @@
 #include "capture/lockstep_link.h"
 #include "capture/log_clock.h"
 #include "log_options.h"
+#include "marker_input.h"
+#include "marker_sidecar.h"
 #include "logger/date_time_text.h"
 #include "logger/log_lines.h"
 #include "logger/row_file.h"
@@ -35,6 +41,9 @@
 #include "rizazovoz_version.h"
 #include "transport/d2xx_thread.h"
 #include "transport/wake_signal.h"
+#include "watch/alarm_board.h"
+#include "watch/trigger_watch.h"
+#include "watch/triggered_recording.h"
 
 namespace {
 
@@ -65,6 +74,13 @@ std::string Elapsed(Clock::duration d) {
   char text[32];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
                 static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
+  return text;
+}
+
+// "3", "2.5": seconds as the user typed them.
+std::string SecondsText(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
   return text;
 }
 
@@ -115,11 +131,12 @@ int main(int argc, char* argv[]) {
   }
   if (!devices.warning.empty())
     std::fprintf(stderr, "rizazovoz-log: %s\n", devices.warning.c_str());
-  // Live at the fastest sampling, the loop wakes up as the answers arrive.
-  rizazovoz::WakeSignal bytesArrived;
+  // Live at the fastest sampling, the loop wakes up as the answers arrive; and whenever a
+  // marker is asked for.
+  rizazovoz::WakeSignal wakeUp;
   const bool wakeOnBytes = o.fastest && !replaying;
   rizazovoz::TD2xxThread thread(*devices.library);
-  if (wakeOnBytes) thread.SetBytesArrivedNotifier([&bytesArrived] { bytesArrived.Notify(); });
+  if (wakeOnBytes) thread.SetBytesArrivedNotifier([&wakeUp] { wakeUp.Notify(); });
   rizazovoz::LockstepLink link(thread, o.replayAtMax ? devices.replay : nullptr);
   lockstep = &link;
   rizazovoz::DisplaySettings display;
@@ -153,6 +170,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   CatchStopSignals();
+  rizazovoz::MarkerInput markerInput(wakeUp);
   const bool status = !o.quiet && isatty(STDERR_FILENO);
   // A message of its own line, below the status line when there is one.
   const auto tell = [status](const std::string& text) {
@@ -176,16 +194,59 @@ int main(int argc, char* argv[]) {
   int exitCode = 0;
   std::string row;
 
+  // Armed with --trigger: rows go through the watch and the ring of the rows before it.
+  std::optional<rizazovoz::TriggerWatch> trigger;
+  std::optional<rizazovoz::TriggeredRecording> recording;
+  if (o.trigger) {
+    trigger.emplace(*o.trigger);
+    recording.emplace(rizazovoz::TriggerWindow{
+        std::chrono::milliseconds(std::llround(o.preSeconds * 1000)),
+        std::chrono::milliseconds(std::llround(o.postSeconds * 1000)), o.rearm});
+  }
+  const std::string triggerText = o.trigger ? rizazovoz::ConditionText(*o.trigger) : "";
+  rizazovoz::AlarmBoard alarms;
+  alarms.SetAlarms(o.alarms);
+  rizazovoz::MarkerSidecar sidecar;
+  const bool sidecarPossible = o.out != "-";
+  bool toldNoSidecar = false;
+  // A marker at the moment, on the log's time line.
+  const auto dropMarker = [&](const std::string& note, Clock::time_point now) {
+    if (logStart == Clock::time_point{}) {
+      tell("no marker: the log's time line begins once the ECU has been read through");
+      return;
+    }
+    const rizazovoz::Marker marker{
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - logStart).count(), note};
+    if (devices.capture != nullptr) devices.capture->RecordMarker(note);
+    if (sidecarPossible) {
+      if (const auto error = sidecar.Add(marker)) tell(*error);
+    } else if (!toldNoSidecar && devices.capture == nullptr) {
+      toldNoSidecar = true;
+      tell("markers are kept beside a file: with --out - they go nowhere (--capture keeps them)");
+    }
+    tell("marker at " + std::to_string(marker.elapsedMs) + " ms" +
+         (note.empty() ? "" : ": " + note));
+  };
+  // One row for the file; the first makes it. Nothing once --rows are written.
+  const auto writeRow = [&](const std::string& line) -> std::optional<std::string> {
+    if (o.rows && output.rows() >= *o.rows) return std::nullopt;
+    if (!output.begun()) {
+      if (auto failure = output.Begin(header)) return failure;
+      tell("writing " + output.Name());
+      if (sidecarPossible) {
+        if (const auto error = sidecar.LogBegun(output.Name())) tell(*error);
+      }
+    }
+    return output.Write(line);
+  };
+
   while (!stopRequested.load()) {
     Clock::time_point wake = gate.everOpened() ? std::min(nextTick, nextRow) : nextTick;
     if (const auto service = session.NextServiceAt()) wake = std::min(wake, *service);
-    if (wakeOnBytes) {
-      // The live clock is the steady clock: wait for its time, or for bytes.
-      bytesArrived.WaitUntil(std::chrono::steady_clock::now() + (wake - clock->now()));
-    } else {
-      clock->SleepUntil(wake);
-    }
+    clock->WaitUntil(wake, wakeUp);
     const Clock::time_point now = clock->now();
+    for (const std::string& note : markerInput.TakeNotes()) dropMarker(note, now);
+    if (const std::string ended = markerInput.TakeInputEnded(); !ended.empty()) tell(ended);
     if (now >= nextTick) {
       session.Tick(now);
       nextTick += kTick;
@@ -236,6 +297,10 @@ int main(int argc, char* argv[]) {
                                                1'000'000)
                     : std::time(nullptr);
       header = rizazovoz::LogHeaderText(rizazovoz::LocalDateTimeText(startedAt), o.channels, cells);
+      if (o.trigger) {
+        tell("armed: waiting for " + triggerText + "; the rows of " + SecondsText(o.preSeconds) +
+             " s before it and " + SecondsText(o.postSeconds) + " s after it go to the file");
+      }
     } else if (event == rizazovoz::RowGate::Event::kClosed) {
       tell(std::string(session.connected() ? "the ECU stopped answering"
                                            : "the link to the ECU went") +
@@ -251,17 +316,42 @@ int main(int argc, char* argv[]) {
       // One row per interval on the nominal time line, as the window's logger counts it;
       // an interval without the ECU has no row, and the elapsed time shows the gap.
       std::optional<std::string> failure;
-      while (now >= nextRow && !failure) {
+      bool recorded = false;  // a triggered recording that does not re-arm is done
+      while (now >= nextRow && !failure && !recorded) {
         elapsedMs += intervalMs;
         nextRow += std::chrono::milliseconds(intervalMs);
         if (!gate.open()) continue;
-        if (!output.begun()) {
-          failure = output.Begin(header);
-          if (!failure) tell("writing " + output.Name());
+        for (const rizazovoz::AlarmChange& change :
+             alarms.Offer(session.values(), std::chrono::steady_clock::now(), std::time(nullptr))) {
+          tell(std::to_string(elapsedMs) + " ms: " + change.text);
+          if (change.raised) dropMarker(change.text, now);
         }
         row.clear();
         rizazovoz::AppendLogRow(row, elapsedMs, channels, session.values(), cells);
-        if (!failure) failure = output.Write(row);
+        if (!recording) {
+          failure = writeRow(row);
+        } else {
+          const bool fired = trigger->Offer(session.values());
+          const bool wasRecording =
+              recording->state() == rizazovoz::TriggeredRecording::State::kRecording;
+          const std::vector<rizazovoz::TimedRow> rows =
+              recording->Offer({elapsedMs, row}, fired);
+          for (const rizazovoz::TimedRow& kept : rows) {
+            if (!failure) failure = writeRow(kept.line);
+          }
+          const auto state = recording->state();
+          if (wasRecording && state != rizazovoz::TriggeredRecording::State::kRecording) {
+            tell("the recording after " + triggerText + " at " +
+                 std::to_string(*recording->lastTriggerMs()) + " ms is done" +
+                 (o.rearm ? "; armed again" : ""));
+            recorded = state == rizazovoz::TriggeredRecording::State::kFinished;
+          }
+          if (state == rizazovoz::TriggeredRecording::State::kRecording && !wasRecording) {
+            tell("triggered: " + triggerText + " at " + std::to_string(elapsedMs) +
+                 " ms; the file keeps from " +
+                 std::to_string(rows.empty() ? elapsedMs : rows.front().elapsedMs) + " ms");
+          }
+        }
         if (o.rows && output.rows() >= *o.rows) break;
       }
       if (!failure && now - lastFlush >= kFlushEvery) {
@@ -273,7 +363,7 @@ int main(int argc, char* argv[]) {
         exitCode = 1;
         break;
       }
-      if ((o.rows && output.rows() >= *o.rows) || (replaying && devices.timeline->finished()) ||
+      if (recorded || (o.rows && output.rows() >= *o.rows) || (replaying && devices.timeline->finished()) ||
           (o.durationSeconds &&
            now - logStart >= std::chrono::duration<double>(*o.durationSeconds))) {
         break;
@@ -283,7 +373,10 @@ int main(int argc, char* argv[]) {
     }
     if (status && now - lastStatus >= kStatusEvery) {
       lastStatus = now;
-      const std::string_view state = gate.open()           ? std::string_view("Logging")
+      const bool armed =
+          recording && recording->state() == rizazovoz::TriggeredRecording::State::kArmed;
+      const std::string_view state = gate.open() && armed ? std::string_view("Armed")
+                                     : gate.open()        ? "Logging"
                                      : session.connected() ? "Reading the ECU"
                                                            : session.connectionState();
       std::fprintf(stderr, "\r%-18s  rows %-8lld  %-18s  %s ", std::string(state).c_str(),
@@ -307,8 +400,15 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "rizazovoz-log: %lld rows in %s\n", static_cast<long long>(output.rows()),
                  output.Name().c_str());
   } else {
-    std::fprintf(stderr, "rizazovoz-log: no rows: nothing was written to %s\n",
-                 output.Name().c_str());
+    std::fprintf(stderr, "rizazovoz-log: no rows: nothing was written to %s%s\n",
+                 output.Name().c_str(),
+                 recording && recording->triggerCount() == 0
+                     ? (" (" + triggerText + " never held)").c_str()
+                     : "");
+  }
+  if (sidecar.waiting() > 0) {
+    std::fprintf(stderr, "rizazovoz-log: %zu markers not kept: the log was never begun\n",
+                 sidecar.waiting());
   }
   return exitCode;
 }

@@ -10,12 +10,15 @@
 #include <thread>
 
 #include "sim/clock.h"
+#include "transport/wake_signal.h"
 
 namespace rizazovoz {
 
 class LogClock : public Clock {
  public:
   virtual void SleepUntil(time_point wake) = 0;
+  // Sleeps until `wake`, or until `signal` is notified if that comes first.
+  virtual void WaitUntil(time_point wake, WakeSignal& signal) = 0;
 };
 
 // The steady clock, run `pace` times as fast.
@@ -31,6 +34,10 @@ class PacedClock final : public LogClock {
     if (ahead > duration::zero()) {
       std::this_thread::sleep_for(std::chrono::duration_cast<duration>(ahead / pace_));
     }
+  }
+  void WaitUntil(time_point wake, WakeSignal& signal) override {
+    signal.WaitUntil(std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<duration>((wake - now()) / pace_));
   }
 
  private:
@@ -51,6 +58,8 @@ class SteppedClock final : public LogClock {
     while (!settled_() && std::chrono::steady_clock::now() < patience) std::this_thread::yield();
     if (wake > now()) ticks_.store(wake.time_since_epoch().count(), std::memory_order_release);
   }
+  // Its sleep takes no real time: what the signal brings is found on the next turn.
+  void WaitUntil(time_point wake, WakeSignal&) override { SleepUntil(wake); }
 
  private:
   std::function<bool()> settled_;

@@ -5,6 +5,26 @@
 #include <cmath>
 
 namespace rizazovoz {
+
+std::optional<EngineTrouble> EngineTroubleNamed(std::string_view name) {
+  for (const EngineTrouble trouble :
+       {EngineTrouble::kNone, EngineTrouble::kOverheating, EngineTrouble::kStalling}) {
+    if (name == EngineTroubleName(trouble)) return trouble;
+  }
+  return std::nullopt;
+}
+
+std::string_view EngineTroubleName(EngineTrouble trouble) {
+  switch (trouble) {
+    case EngineTrouble::kOverheating:
+      return "overheating";
+    case EngineTrouble::kStalling:
+      return "stalling";
+    case EngineTrouble::kNone:
+      break;
+  }
+  return "none";
+}
 namespace {
 
 constexpr double kWarmCoolantC = 90.0;

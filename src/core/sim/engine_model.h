@@ -10,7 +10,9 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string_view>
 
 namespace rizazovoz {
 
@@ -30,6 +32,11 @@ enum class EngineTrouble : std::uint8_t {
   kOverheating,  // coolant climbs to about 118 °C within seconds, for 25 s, then cools again
   kStalling,     // at idle the engine dies for 3 s (no revs, pump off, battery not charged)
 };
+
+// "none", "overheating" or "stalling", as command lines name the trouble; nothing for
+// another name.
+std::optional<EngineTrouble> EngineTroubleNamed(std::string_view name);
+std::string_view EngineTroubleName(EngineTrouble trouble);
 
 struct EngineModelConfig {
   std::uint32_t seed = 1;

@@ -19,6 +19,9 @@ SimulatedEcuConfig ConfigFor(std::string_view identity) {
 SimulatedDeviceLibrary::SimulatedDeviceLibrary(std::string_view identity)
     : SimulatedDeviceLibrary(std::make_unique<SteadyClock>(), nullptr, ConfigFor(identity)) {}
 
+SimulatedDeviceLibrary::SimulatedDeviceLibrary(const SimulatedEcuConfig& config)
+    : SimulatedDeviceLibrary(std::make_unique<SteadyClock>(), nullptr, config) {}
+
 SimulatedDeviceLibrary::SimulatedDeviceLibrary(const Clock& clock, const SimulatedEcuConfig& config)
     : SimulatedDeviceLibrary(nullptr, &clock, config) {}
 

@@ -27,6 +27,8 @@ class SimulatedDeviceLibrary final : public DeviceLibrary {
  public:
   // The running program's simulation: an ECU of this identity on the steady clock.
   explicit SimulatedDeviceLibrary(std::string_view identity = "1103");
+  // The same, with an ECU set up as `config` says (an engine in trouble, for one).
+  explicit SimulatedDeviceLibrary(const SimulatedEcuConfig& config);
   // The clock must outlive the library.
   SimulatedDeviceLibrary(const Clock& clock, const SimulatedEcuConfig& config);
 

@@ -20,7 +20,8 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   std::string error;
   const auto options = ParseOptions({"--identity", "17e2", "--baud", "7812", "--device",
                                      "/dev/ttyUSB1", "--line-echoes", "--seed", "42",
-                                     "--answer-delay", "120", "--latency", "16"},
+                                     "--answer-delay", "120", "--latency", "16", "--trouble",
+                                     "stalling"},
                                     error);
   ASSERT_TRUE(options.has_value()) << error;
   EXPECT_EQ(options->identity, "17e2");
@@ -30,6 +31,8 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   EXPECT_EQ(options->seed, 42u);
   EXPECT_EQ(options->answerDelayMs, 120u);
   EXPECT_EQ(options->latencyMs, 16u);
+  EXPECT_EQ(options->trouble, EngineTrouble::kStalling);
+  EXPECT_EQ(ParseOptions({"--trouble", "overheating"}, error)->trouble, EngineTrouble::kOverheating);
 
   const auto defaults = ParseOptions({}, error);
   ASSERT_TRUE(defaults.has_value());
@@ -38,6 +41,7 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   EXPECT_TRUE(defaults->device.empty());  // a pseudo-terminal
   EXPECT_EQ(defaults->answerDelayMs, 3u);
   EXPECT_EQ(defaults->latencyMs, 0u);
+  EXPECT_EQ(defaults->trouble, EngineTrouble::kNone);
   EXPECT_FALSE(defaults->help);
   EXPECT_FALSE(defaults->version);
   EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
@@ -59,6 +63,7 @@ TEST(EcusimOptions, RefusedCommandLinesSayWhy) {
       {"--seed", "x"},       {"--device", ""},  // would run on a pseudo-terminal instead of the
                                                 // device
       {"--answer-delay", "-1"}, {"--latency", "10001"},
+      {"--trouble", "none"}, {"--trouble", "Overheating"}, {"--trouble"},
       {"--verbose"},
   };
   for (const auto& args : refused) {
