@@ -62,8 +62,13 @@ struct Ecusim {
   }
 };
 
+struct Run {
+  double exchangesPerSecond = 0;
+  LinkFigures figures;  // as the program reports them at the end
+};
+
 // Data answers a second once connected, at the fastest sampling or one request a tick.
-double ExchangesPerSecond(int baud, int turnaroundMs, bool fastest, double seconds) {
+Run Exchanges(int baud, int turnaroundMs, bool fastest, double seconds) {
   Ecusim ecusim(baud, turnaroundMs);
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "rizazovoz-fsb";
   std::filesystem::create_directories(root / "sys/class/tty");  // no USB serial ports
@@ -106,10 +111,11 @@ double ExchangesPerSecond(int baud, int turnaroundMs, bool fastest, double secon
     if (start != Steady::time_point{} && now - start >= std::chrono::duration<double>(seconds)) {
       const double elapsed = std::chrono::duration<double>(now - start).count();
       const double rate = (session.poller().dataAnswerCount() - answersAtStart) / elapsed;
+      const Run run{rate, session.linkFigures(now)};
       session.CloseLink();
-      return rate;
+      return run;
     }
-    if (now > giveUp && start == Steady::time_point{}) return 0;
+    if (now > giveUp && start == Steady::time_point{}) return {};
   }
 }
 
@@ -117,15 +123,20 @@ double ExchangesPerSecond(int baud, int turnaroundMs, bool fastest, double secon
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-  std::printf("%6s %10s %12s %10s %8s %14s\n", "baud", "turnaround", "line limit/s", "fastest/s",
-              "share", "50 ms tick/s");
+  // The last three columns are the program's own figures of the fastest run: its exchanges a
+  // second, line use and the ECU's turnaround as measured.
+  std::printf("%6s %10s %12s %10s %8s %14s | %10s %8s %11s\n", "baud", "turnaround",
+              "line limit/s", "fastest/s", "share", "50 ms tick/s", "reported/s", "line use",
+              "turnaround");
   for (const int baud : {15625, 7812}) {
     for (const int turnaround : {0, 5, 20}) {
       const double limit = 1.0 / (22.0 * 10.0 / baud + turnaround / 1000.0);
-      const double fast = ExchangesPerSecond(baud, turnaround, true, seconds);
-      const double tick = ExchangesPerSecond(baud, turnaround, false, seconds);
-      std::printf("%6d %8d ms %12.1f %10.1f %7.0f%% %14.1f\n", baud, turnaround, limit, fast,
-                  100.0 * fast / limit, tick);
+      const Run fast = Exchanges(baud, turnaround, true, seconds);
+      const Run tick = Exchanges(baud, turnaround, false, seconds);
+      std::printf("%6d %8d ms %12.1f %10.1f %7.0f%% %14.1f | %10.1f %7.0f%% %8.1f ms\n", baud,
+                  turnaround, limit, fast.exchangesPerSecond, 100.0 * fast.exchangesPerSecond / limit,
+                  tick.exchangesPerSecond, fast.figures.exchangesPerSecond,
+                  fast.figures.lineUsePercent, fast.figures.turnaroundMs.value_or(-1));
       std::fflush(stdout);
     }
   }

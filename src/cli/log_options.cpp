@@ -110,7 +110,9 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
                               ->type_name("N")
                               ->transform(DecimalWholeNumber())
                               ->check(CLI::Range(1, 3600000));
-  app.add_option("--time-base", o.timeBase)->type_name("S")->excludes(interval);
+  CLI::Option* timeBase =
+      app.add_option("--time-base", o.timeBase)->type_name("S")->excludes(interval);
+  app.add_flag("--row-per-answer", o.rowPerAnswer);
   app.add_option("--units", o.tempUnits)->check(CLI::IsMember({"C", "F"}));
   std::vector<std::string> speeds;
   app.add_option("--speed", speeds)
@@ -191,6 +193,11 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   } else if (preOption->count() + postOption->count() + rearmOption->count() > 0) {
     result.error = "--pre, --post and --rearm shape a triggered recording: they need --trigger";
   }
+  if (o.rowPerAnswer && interval->count() + timeBase->count() > 0) {
+    result.error =
+        "--row-per-answer writes a row at each answer's arrival: it takes no --interval-ms or "
+        "--time-base";
+  }
   if (o.channels.empty()) result.error = "--channels needs at least one channel name";
   if (std::string unknown = UnknownChannels(o.channels); !unknown.empty()) {
     result.error = std::move(unknown);
@@ -217,7 +224,8 @@ std::string LogUsage() {
   return "Usage: rizazovoz-log [--port PATH | --simulate[=ID] | --replay FILE]\n"
          "                     [--capture FILE] [--baud N] [--sample-ms N|fastest]\n"
          "                     [--guard-gap-ms N] [--answer-timeout-ms N]\n"
-         "                     [--channels NAME,NAME,...] [--interval-ms N | --time-base S]\n"
+         "                     [--channels NAME,NAME,...]\n"
+         "                     [--interval-ms N | --time-base S | --row-per-answer]\n"
          "                     [--units C|F] [--speed MPH|KPH] [--speed N|max]\n"
          "                     [--flow-rate N] [--mpg-dial]\n"
          "                     [--out FILE|-] [--overwrite] [--decimal-comma]\n"
@@ -247,6 +255,9 @@ std::string LogUsage() {
          "                         logged, with a warning\n"
          "  --interval-ms N        a row every N ms\n"
          "  --time-base S          or a row every S*40 ms, as the window's T/Div (default 10)\n"
+         "  --row-per-answer       or a row at each answer that brought a channel's value, its\n"
+         "                         elapsed time the moment the answer came (best with\n"
+         "                         --sample-ms fastest, which handles answers as they arrive)\n"
          "  --units C|F  --speed MPH|KPH  --flow-rate N  --mpg-dial   as the dashboard's\n"
          "  --out FILE|-           the CSV file, - for standard output (default: named by the\n"
          "                         date and time, so runs never overwrite each other); it is\n"

@@ -2,7 +2,7 @@
 // The command line of rizazovoz-log, the logger without a screen:
 //   rizazovoz-log [--port PATH | --simulate[=ID] | --replay FILE] [--capture FILE]
 //                 [--baud N] [--sample-ms N|fastest] [--guard-gap-ms N] [--answer-timeout-ms N]
-//                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S]
+//                 [--channels NAME,NAME,...] [--interval-ms N | --time-base S | --row-per-answer]
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
 //                 [--out FILE|-] [--overwrite] [--decimal-comma] [--duration SECONDS] [--rows N]
 //                 [--trigger COND [--pre SECONDS] [--post SECONDS] [--rearm]] [--alarm COND]...
@@ -31,6 +31,8 @@ struct LogOptions {
   int answerTimeoutMs = 60;  // with fastest: no answer by then is a miss
   std::vector<std::string> channels{"RPM", "MAP", "CTS", "IAT"};
   std::optional<int> intervalMs;  // a row this often, or by the time base
+  // Or a row at each answer that refreshed a channel, at the time it came.
+  bool rowPerAnswer = false;
   std::string timeBase = "10";
   std::string tempUnits = "C";
   std::string speedUnits = "MPH";

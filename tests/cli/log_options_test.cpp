@@ -36,6 +36,8 @@ TEST(LogOptions, AcceptedCommandLines) {
   EXPECT_EQ(o.baudRate, "7812");
   EXPECT_TRUE(o.diagnose);
   EXPECT_TRUE(o.decimalComma);
+  EXPECT_FALSE(o.rowPerAnswer);
+  EXPECT_TRUE(ParseLogOptions({"--sample-ms", "fastest", "--row-per-answer"}).options.rowPerAnswer);
 }
 
 // --speed carries the speed units and, with --replay, the replay's pace, in either order.
@@ -127,6 +129,8 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--rows", "1e3"},
       {"--overwrite", "yes"},
       {"--sim-trouble", "stalling"},  // no simulated engine
+      {"--row-per-answer", "--interval-ms", "100"},  // rows come with the answers
+      {"--row-per-answer", "--time-base", "5"},
       {"--simulate", "--sim-trouble", "stall"},
       {"--trigger", "CTS>105", "--pre", "-1"},
       {"--trigger", "CTS>105", "--pre", "601"},  // the ring is held in memory

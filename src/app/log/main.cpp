@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -240,6 +241,63 @@ int main(int argc, char* argv[]) {
     return output.Write(line);
   };
 
+  // A row of the time line (elapsedMs) through the alarms and the trigger into the file;
+  // true when a triggered recording that does not re-arm is done.
+  const auto takeRow = [&](const std::string& line, Clock::time_point now,
+                           std::optional<std::string>& failure) {
+    for (const rizazovoz::AlarmChange& change :
+         alarms.Offer(session.values(), std::chrono::steady_clock::now(), std::time(nullptr))) {
+      tell(std::to_string(elapsedMs) + " ms: " + change.text);
+      if (change.raised) dropMarker(change.text, now);
+    }
+    if (!recording) {
+      failure = writeRow(line);
+      return false;
+    }
+    const bool fired = trigger->Offer(session.values());
+    const bool wasRecording =
+        recording->state() == rizazovoz::TriggeredRecording::State::kRecording;
+    const std::vector<rizazovoz::TimedRow> rows = recording->Offer({elapsedMs, line}, fired);
+    for (const rizazovoz::TimedRow& kept : rows) {
+      if (!failure) failure = writeRow(kept.line);
+    }
+    const auto state = recording->state();
+    bool done = false;
+    if (wasRecording && state != rizazovoz::TriggeredRecording::State::kRecording) {
+      tell("the recording after " + triggerText + " at " +
+           std::to_string(*recording->lastTriggerMs()) + " ms is done" +
+           (o.rearm ? "; armed again" : ""));
+      done = state == rizazovoz::TriggeredRecording::State::kFinished;
+    }
+    if (state == rizazovoz::TriggeredRecording::State::kRecording && !wasRecording) {
+      tell("triggered: " + triggerText + " at " + std::to_string(elapsedMs) +
+           " ms; the file keeps from " +
+           std::to_string(rows.empty() ? elapsedMs : rows.front().elapsedMs) + " ms");
+    }
+    return done;
+  };
+
+  // With --row-per-answer: a row for each answer that refreshed a slot the channels read, at
+  // the time it was handled (the loop is woken as bytes arrive at the fastest sampling).
+  std::vector<rizazovoz::TimedRow> answerRows;
+  std::array<bool, rizazovoz::kSlotCount> rowSlots{};  // known once the ECU is read through
+  bool anyRowSlot = false;
+  if (o.rowPerAnswer) {
+    session.SetDataAnswerListener([&](Clock::time_point at, int firstSlot, int count) {
+      if (logStart == Clock::time_point{} || !gate.open()) return;
+      bool refreshes = !anyRowSlot;  // channels of the link alone: every answer
+      for (int slot = firstSlot; slot < firstSlot + count && slot < rizazovoz::kSlotCount; ++slot) {
+        refreshes = refreshes || rowSlots[static_cast<std::size_t>(slot)];
+      }
+      if (!refreshes) return;
+      const std::int64_t ms =
+          std::chrono::duration_cast<std::chrono::milliseconds>(at - logStart).count();
+      std::string line;
+      rizazovoz::AppendLogRow(line, ms, channels, session.values(), cells);
+      answerRows.push_back({ms, std::move(line)});
+    });
+  }
+
   while (!stopRequested.load()) {
     Clock::time_point wake = gate.everOpened() ? std::min(nextTick, nextRow) : nextTick;
     if (const auto service = session.NextServiceAt()) wake = std::min(wake, *service);
@@ -289,6 +347,15 @@ int main(int argc, char* argv[]) {
     } else if (event == rizazovoz::RowGate::Event::kOpened && logStart == Clock::time_point{}) {
       // The time line starts with every slot read: row 1 is one interval later.
       logStart = now;
+      const rizazovoz::EcuProfile& profile = session.profile();
+      for (int slot = 0; slot < std::min(rizazovoz::SlotsRead(profile), rizazovoz::kSlotCount);
+           ++slot) {
+        const int code = profile.slotTypes[static_cast<std::size_t>(slot)];
+        const bool decoded = profile.layoutLoaded && code >= 0 && code < 64 &&
+                             ((watchedCodes >> code) & 1U) != 0;
+        rowSlots[static_cast<std::size_t>(slot)] = decoded || ((watchedSlots >> slot) & 1U) != 0;
+        anyRowSlot = anyRowSlot || rowSlots[static_cast<std::size_t>(slot)];
+      }
       nextRow = now + std::chrono::milliseconds(intervalMs);
       // A replay's rows are dated by the moment of the recording they show.
       const std::time_t startedAt =
@@ -317,41 +384,22 @@ int main(int argc, char* argv[]) {
       // an interval without the ECU has no row, and the elapsed time shows the gap.
       std::optional<std::string> failure;
       bool recorded = false;  // a triggered recording that does not re-arm is done
-      while (now >= nextRow && !failure && !recorded) {
+      if (o.rowPerAnswer) {
+        for (const rizazovoz::TimedRow& answered : answerRows) {
+          if (failure || recorded) break;
+          elapsedMs = answered.elapsedMs;
+          recorded = takeRow(answered.line, now, failure);
+          if (o.rows && output.rows() >= *o.rows) break;
+        }
+        answerRows.clear();
+      }
+      while (!o.rowPerAnswer && now >= nextRow && !failure && !recorded) {
         elapsedMs += intervalMs;
         nextRow += std::chrono::milliseconds(intervalMs);
         if (!gate.open()) continue;
-        for (const rizazovoz::AlarmChange& change :
-             alarms.Offer(session.values(), std::chrono::steady_clock::now(), std::time(nullptr))) {
-          tell(std::to_string(elapsedMs) + " ms: " + change.text);
-          if (change.raised) dropMarker(change.text, now);
-        }
         row.clear();
         rizazovoz::AppendLogRow(row, elapsedMs, channels, session.values(), cells);
-        if (!recording) {
-          failure = writeRow(row);
-        } else {
-          const bool fired = trigger->Offer(session.values());
-          const bool wasRecording =
-              recording->state() == rizazovoz::TriggeredRecording::State::kRecording;
-          const std::vector<rizazovoz::TimedRow> rows =
-              recording->Offer({elapsedMs, row}, fired);
-          for (const rizazovoz::TimedRow& kept : rows) {
-            if (!failure) failure = writeRow(kept.line);
-          }
-          const auto state = recording->state();
-          if (wasRecording && state != rizazovoz::TriggeredRecording::State::kRecording) {
-            tell("the recording after " + triggerText + " at " +
-                 std::to_string(*recording->lastTriggerMs()) + " ms is done" +
-                 (o.rearm ? "; armed again" : ""));
-            recorded = state == rizazovoz::TriggeredRecording::State::kFinished;
-          }
-          if (state == rizazovoz::TriggeredRecording::State::kRecording && !wasRecording) {
-            tell("triggered: " + triggerText + " at " + std::to_string(elapsedMs) +
-                 " ms; the file keeps from " +
-                 std::to_string(rows.empty() ? elapsedMs : rows.front().elapsedMs) + " ms");
-          }
-        }
+        recorded = takeRow(row, now, failure);
         if (o.rows && output.rows() >= *o.rows) break;
       }
       if (!failure && now - lastFlush >= kFlushEvery) {

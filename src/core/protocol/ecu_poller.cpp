@@ -179,14 +179,21 @@ void EcuPoller::StoreDataAnswer(const EcuFrame& frame) {
   ++dataAnswers_;
   CountAnsweredBlock();
   const std::span<const std::uint8_t> payload = frame.payload();
+  int firstSlot = kSlotCount;
+  int lastSlot = -1;
   for (std::size_t k = 0; k < payload.size() && k < addressBlock_.size(); ++k) {
     const int slot = static_cast<int>(addressBlock_[k]) - profile_.baseAddress;
     if (slot < 0 || slot >= kSlotCount) continue;  // not a slot of this ECU: dropped
     values_.rawSlotValues[static_cast<std::size_t>(slot)] = payload[k];
     values_.slotArrivals[static_cast<std::size_t>(slot)] = now_;
+    firstSlot = std::min(firstSlot, slot);
+    lastSlot = std::max(lastSlot, slot);
     if (!profile_.layoutLoaded) continue;  // raw values only: no layout to decode them by
     const int typeCode = profile_.slotTypes[static_cast<std::size_t>(slot)] & 0xFF;
     if (typeCode <= 48) decoder_.decode(typeCode, payload[k]);
+  }
+  if (dataAnswerListener_ && lastSlot >= firstSlot) {
+    dataAnswerListener_(now_, firstSlot, lastSlot - firstSlot + 1);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -108,6 +109,10 @@ class EcuPoller {
   // Service (the epoch before the first).
   TimePoint lastRequestAt() const { return lastRequestAt_; }
   TimePoint lastAnswerAt() const { return lastAnswerAt_; }
+  // Told of each data answer once its bytes are stored and decoded: the time it was handled
+  // (as given to Tick or Service) and the slots it filled, [firstSlot, firstSlot + count).
+  using DataAnswerListener = std::function<void(TimePoint at, int firstSlot, int count)>;
+  void SetDataAnswerListener(DataAnswerListener listener) { dataAnswerListener_ = std::move(listener); }
   // Requests, echoes, answers and misses with their times, as figures of the link's health.
   const LinkHealth& linkHealth() const { return health_; }
   void ClearLinkHealth() { health_.Clear(); }
@@ -209,6 +214,7 @@ class EcuPoller {
   std::uint64_t watchedRawSlots_ = 0;
   BlockScheduler scheduler_;
   LinkHealth health_;
+  DataAnswerListener dataAnswerListener_;
 };
 
 }  // namespace rizazovoz

@@ -63,6 +63,9 @@ class EcuSession : private IdentityListener, private SlotByteDecoder {
   void SetSampleInterval(int milliseconds) { poller_.SetSampleInterval(milliseconds); }
   void SetFastest(bool fastest) { poller_.SetFastest(fastest); }
   void SetFastSampling(const FastSampling& times) { poller_.SetFastSampling(times); }
+  void SetDataAnswerListener(EcuPoller::DataAnswerListener listener) {
+    poller_.SetDataAnswerListener(std::move(listener));
+  }
   void SetWatched(std::uint64_t typeCodes, std::uint64_t rawSlots) {
     poller_.SetWatched(typeCodes, rawSlots);
   }

@@ -55,7 +55,12 @@ SimulatedEcu::SimulatedEcu(const SimulatedEcuConfig& config, time_point start)
 
 void SimulatedEcu::Receive(std::span<const std::uint8_t> bytes, time_point now) {
   AdvanceTo(now);
-  if (echo_) Emit(bytes, now);  // the shared line hands every byte straight back
+  if (echo_ && !bytes.empty()) {
+    // The shared line hands every byte back as it passes: a chunk once its last byte has.
+    echoLineFreeAt_ = std::max(now, echoLineFreeAt_) + LineTime(bytes.size(), lineRate_);
+    echoes_.push_back({std::vector<std::uint8_t>(bytes.begin(), bytes.end()), echoLineFreeAt_});
+    AdvanceTo(now);
+  }
   if (lineRate_ != baudRate_) return;  // at the wrong rate the ECU hears only noise
   for (const std::uint8_t byte : bytes) {
     if (std::optional<EcuFrame> frame = receiver_.Feed(byte)) HandleRequest(*frame, now);
@@ -63,7 +68,17 @@ void SimulatedEcu::Receive(std::span<const std::uint8_t> bytes, time_point now) 
 }
 
 void SimulatedEcu::AdvanceTo(time_point now) {
-  while (scheduledCount_ > 0 && scheduled_[scheduledBegin_].due <= now) {
+  for (;;) {
+    // Echoes and answers reach the program in the order they are due.
+    const bool answerDue = scheduledCount_ > 0 && scheduled_[scheduledBegin_].due <= now;
+    const bool echoDue = !echoes_.empty() && echoes_.front().due <= now;
+    if (!answerDue && !echoDue) break;
+    if (echoDue && (!answerDue || echoes_.front().due <= scheduled_[scheduledBegin_].due)) {
+      Release(echoes_.front().due);
+      Emit(echoes_.front().bytes, echoes_.front().due);
+      echoes_.pop_front();
+      continue;
+    }
     ScheduledAnswer& answer = scheduled_[scheduledBegin_];
     if (answer.due > engineTime_) {
       engine_.Advance(answer.due - engineTime_);
@@ -100,15 +115,19 @@ std::size_t SimulatedEcu::Take(std::uint8_t* buffer, std::size_t capacity) {
 }
 
 std::optional<SimulatedEcu::time_point> SimulatedEcu::NextAnswerDue() const {
-  if (scheduledCount_ == 0) return holdUntil_;
-  const time_point due = scheduled_[scheduledBegin_].due;
-  return holdUntil_ ? std::min(due, *holdUntil_) : due;
+  std::optional<time_point> due = holdUntil_;
+  const auto earliest = [&due](time_point t) { due = due ? std::min(*due, t) : t; };
+  if (scheduledCount_ > 0) earliest(scheduled_[scheduledBegin_].due);
+  if (!echoes_.empty()) earliest(echoes_.front().due);
+  return due;
 }
 
 void SimulatedEcu::ResetLine() {
   receiver_.Reset();
   lineFreeAt_ = engineTime_;
   scheduledCount_ = 0;
+  echoes_.clear();
+  echoLineFreeAt_ = engineTime_;
   outputCount_ = 0;
   releasedCount_ = 0;
   holdUntil_.reset();
@@ -204,7 +223,11 @@ void SimulatedEcu::Emit(std::span<const std::uint8_t> bytes, time_point at) {
 }
 
 std::chrono::nanoseconds SimulatedEcu::LineTime(std::size_t bytes) const {
-  const std::uint32_t baud = baudRate_ == 0 ? 1 : baudRate_;
+  return LineTime(bytes, baudRate_);
+}
+
+std::chrono::nanoseconds SimulatedEcu::LineTime(std::size_t bytes, std::uint32_t rate) {
+  const std::uint32_t baud = rate == 0 ? 1 : rate;
   return std::chrono::nanoseconds(static_cast<std::int64_t>(bytes) * kBitsPerByte *
                                   1'000'000'000LL / baud);
 }

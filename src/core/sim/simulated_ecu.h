@@ -1,7 +1,8 @@
 #pragma once
 // The ECU end of the shared serial line, without the wires: every byte the program sends is
-// heard back at once (the line echoes it), and each complete, valid request frame is answered
-// after the time its bytes and the answer's take on the line plus a few milliseconds:
+// heard back once it has crossed the line (the line echoes it), and each complete, valid
+// request frame is answered after the time its bytes and the answer's take on the line plus a
+// few milliseconds:
 //   identity -> the two identity bytes; read -> one memory byte per requested address;
 //   reset -> success, stored faults cleared; actuator -> acknowledgement, test started.
 // The memory follows the engine model. Faults can be injected: dropped answers, answers with
@@ -13,10 +14,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/ecu_frame.h"
 #include "protocol/frame_receiver.h"
@@ -99,6 +102,10 @@ class SimulatedEcu {
   int answersSent() const { return answersSent_; }
 
  private:
+  struct ScheduledEcho {
+    std::vector<std::uint8_t> bytes;
+    time_point due{};
+  };
   struct ScheduledAnswer {
     std::array<std::uint8_t, kMaxFrameLength> bytes{};
     std::size_t size = 0;
@@ -112,7 +119,8 @@ class SimulatedEcu {
   void Emit(std::span<const std::uint8_t> bytes, time_point at);
   // The interface passes on what it holds once its latency timer has run out by `now`.
   void Release(time_point now);
-  std::chrono::nanoseconds LineTime(std::size_t bytes) const;
+  std::chrono::nanoseconds LineTime(std::size_t bytes) const;  // at the ECU's rate
+  static std::chrono::nanoseconds LineTime(std::size_t bytes, std::uint32_t rate);
 
   std::array<std::uint8_t, 2> identityBytes_{};
   std::string identity_;  // as the program writes it: the key of the identity tables
@@ -132,6 +140,8 @@ class SimulatedEcu {
   std::size_t scheduledBegin_ = 0;
   std::size_t scheduledCount_ = 0;
   time_point lineFreeAt_{};  // answers follow one another on the line
+  std::deque<ScheduledEcho> echoes_;  // our bytes on their way across the line and back
+  time_point echoLineFreeAt_{};
 
   std::array<std::uint8_t, kOutputCapacity> output_{};
   std::size_t outputBegin_ = 0;

@@ -70,6 +70,8 @@ TEST_F(SimulatedDeviceLibraryTest, OneInterfaceThatCanBeUnpluggedAndPluggedBack)
   const DeviceHandle again = OpenDevice(library);
   EXPECT_NE(again, first);
   Write(library, again, Of(BuildIdentifyRequest()));
+  clock_.Advance(milliseconds(2));  // the echo crosses the line
+  library.ClockAdvanced();
   EXPECT_EQ(ReadWaiting(library, again), Of(BuildIdentifyRequest()));
 }
 
@@ -79,6 +81,9 @@ TEST_F(SimulatedDeviceLibraryTest, AnswersComeWhenTheClockReachesTheirTime) {
   SimulatedDeviceLibrary library(clock_, config);
   const DeviceHandle handle = OpenDevice(library);
   Write(library, handle, Of(BuildIdentifyRequest()));
+  EXPECT_EQ(ReadWaiting(library, handle).size(), 0u);  // still on the line
+  clock_.Advance(milliseconds(2));  // 3 bytes take 1.92 ms at 15625 baud
+  library.ClockAdvanced();
   EXPECT_EQ(ReadWaiting(library, handle).size(), 3u);  // the echo
   EXPECT_EQ(library.WaitForBytes(handle, milliseconds(1)), DeviceStatus::kTimeout);
   EXPECT_TRUE(library.Settled());  // the answer is not due yet

@@ -33,10 +33,15 @@ class SimulatedEcuTest : public ::testing::Test {
     bytes.resize(ecu.Take(bytes.data(), bytes.size()));
     return bytes;
   }
-  // Sends a request at t, takes its echo, and returns the answer once it is due.
+  // Sends a request at t, takes its echo once it has crossed the line, and returns the answer
+  // once it is due.
   Bytes Ask(SimulatedEcu& ecu, const Bytes& request) {
     ecu.Receive(request, t_);
-    EXPECT_EQ(TakeAll(ecu), request);  // the echo, at once
+    EXPECT_EQ(ecu.Available(), 0u);
+    const auto echoed = ecu.NextAnswerDue();
+    if (!echoed) return {};
+    ecu.AdvanceTo(*echoed);
+    EXPECT_EQ(TakeAll(ecu), request);  // the echo, its bytes' line time after the request
     const auto due = ecu.NextAnswerDue();
     if (!due) return {};
     ecu.AdvanceTo(*due - microseconds(1));
@@ -53,22 +58,26 @@ class SimulatedEcuTest : public ::testing::Test {
 TEST_F(SimulatedEcuTest, AnswersEachRequestWithItsEchoFirstAndTheAnswerAfterTheLineTime) {
   SimulatedEcu ecu = MakeEcu("17E2");
   EXPECT_THAT(Ask(ecu, Of(BuildIdentifyRequest())), ElementsAre(0x10, 0x05, 0x17, 0xE2, 0xF2));
-  // 3 request and 5 answer bytes of 10 bits at 15625 baud, and 3 ms of thinking.
+  // The echo once the 3 request bytes of 10 bits have crossed the line at 15625 baud; the
+  // answer after them, its own 5 bytes and 3 ms of thinking.
   ecu.Receive(Of(BuildIdentifyRequest()), t_);
+  EXPECT_EQ(*ecu.NextAnswerDue() - t_, microseconds(3 * 640));
+  ecu.AdvanceTo(*ecu.NextAnswerDue());
+  EXPECT_EQ(TakeAll(ecu), Of(BuildIdentifyRequest()));
   EXPECT_EQ(*ecu.NextAnswerDue() - t_, microseconds(8 * 640 + 3000));
   ecu.ResetLine();
   ecu.SetLineRate(7812);
+  t_ += milliseconds(100);
   ecu.Receive(Of(BuildIdentifyRequest()), t_);
+  ecu.AdvanceTo(*ecu.NextAnswerDue());
+  TakeAll(ecu);
   EXPECT_EQ(*ecu.NextAnswerDue() - t_,
             std::chrono::nanoseconds(8 * 10 * 1'000'000'000LL / 7812) + microseconds(3000));
 }
 
 TEST_F(SimulatedEcuTest, ReadsOneMemoryByteForEveryRequestedAddressWrappingAt256) {
   SimulatedEcu ecu = MakeEcu();
-  ecu.Receive(Of(BuildReadRequest(0xFA, 0).frame), t_);  // FA FB .. FF 00 01
-  TakeAll(ecu);
-  ecu.AdvanceTo(*ecu.NextAnswerDue());
-  const Bytes answer = TakeAll(ecu);
+  const Bytes answer = Ask(ecu, Of(BuildReadRequest(0xFA, 0).frame));  // FA FB .. FF 00 01
   ASSERT_EQ(answer.size(), 11u);
   EXPECT_TRUE(FrameCheckPasses(answer));
   const auto& memory = ecu.memory();
@@ -123,12 +132,16 @@ TEST_F(SimulatedEcuTest, EchoesEverythingButAnswersOnlyCompleteValidFrames) {
   SimulatedEcu ecu = MakeEcu();
   const Bytes noise = {0x55, 0xAA, 0x10, 0x03, 0xEE, 0x13, 0x0B, 0x00};  // bad sum, then a part
   ecu.Receive(noise, t_);
+  t_ += milliseconds(10);
+  ecu.AdvanceTo(t_);
   EXPECT_EQ(TakeAll(ecu), noise);
   EXPECT_FALSE(ecu.NextAnswerDue().has_value());
   // The rest of the read request completes the frame that was begun.
   const Bytes request = Of(BuildReadRequest(0, 0).frame);
   ecu.Receive(Bytes(request.begin() + 3, request.end()), t_);
-  TakeAll(ecu);
+  t_ += milliseconds(10);
+  ecu.AdvanceTo(t_);
+  EXPECT_EQ(TakeAll(ecu), Bytes(request.begin() + 3, request.end()));
   EXPECT_TRUE(ecu.NextAnswerDue().has_value());
   EXPECT_EQ(ecu.requestsHeard(), 1);
 }
@@ -174,6 +187,8 @@ TEST_F(SimulatedEcuTest, ResetLineDropsWhatWasOnTheWay) {
   EXPECT_FALSE(ecu.NextAnswerDue().has_value());
   const Bytes request = Of(BuildReadRequest(0, 0).frame);
   ecu.Receive(Bytes(request.begin() + 2, request.end()), t_);  // the rest alone is no frame
+  ecu.AdvanceTo(t_ + milliseconds(20));
+  EXPECT_EQ(TakeAll(ecu).size(), request.size() - 2);  // its echo, and nothing after it
   EXPECT_FALSE(ecu.NextAnswerDue().has_value());
 }
 

@@ -1,0 +1,48 @@
+// rizazovoz-log writing the real time of each value: a row per answer, at the moment it came.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "log_process.h"
+
+namespace rizazovoz {
+namespace {
+
+#ifdef RIZAZOVOZ_LOG_PATH
+
+// At the fastest sampling RPM's block is asked for about every other exchange: its rows come
+// far more often than the 400 ms grid, each at its answer's own time, so the steps between
+// them follow the line rather than a clock.
+TEST(TrueTimes, ARowPerAnswerAtTheTimeItCame) {
+  char pattern[] = "/tmp/rizazovoz-truetimes-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  const pid_t pid = StartLogger({"--simulate", "--sample-ms", "fastest", "--row-per-answer",
+                                 "--channels", "RPM", "--duration", "2", "--out", "times.csv"},
+                                folder, "errors.txt");
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(ExitStatus(pid), 0);
+  const std::vector<std::string> lines = CsvLines(folder / "times.csv");
+  ASSERT_GT(lines.size(), 3u + 20u) << "rows: " << lines.size() - 3;
+  std::set<double> steps;
+  double previous = -1;
+  for (std::size_t i = 3; i < lines.size(); ++i) {
+    const std::vector<double> cells = Cells(lines[i]);
+    ASSERT_EQ(cells.size(), 2u) << lines[i];
+    EXPECT_GT(cells[0], previous) << lines[i];
+    EXPECT_GT(cells[1], 0) << lines[i];  // an engine speed, not an empty slot
+    if (previous >= 0) steps.insert(cells[0] - previous);
+    previous = cells[0];
+  }
+  EXPECT_GE(steps.size(), 3u) << "the rows lie on a grid";
+  EXPECT_LE(previous, 2500);
+  std::filesystem::remove_all(folder);
+}
+
+#endif
+
+}  // namespace
+}  // namespace rizazovoz
