@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -30,6 +33,25 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
     text += digits[byte >> 4];
     text += digits[byte & 15];
   }
+  return text;
+}
+
+// What the answering trial tells of the line: the ECU's turnaround (from the end of our
+// request's echo to the start of its answer) and the read exchanges a second the line can
+// carry with it, 22 bytes of 10 bits each and the turnaround.
+std::string LineFiguresText(const RateTrial& trial) {
+  if (!trial.echoToAnswer || trial.baudRate == 0) return {};
+  constexpr double kIdentityAnswerBytes = 5;
+  constexpr double kReadExchangeBytes = 22;
+  const double byteSeconds = 10.0 / trial.baudRate;
+  const double turnaround = std::max(
+      0.0, std::chrono::duration<double>(*trial.echoToAnswer).count() -
+               kIdentityAnswerBytes * byteSeconds);
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "; it turned round in about %.0f ms, so the line carries at most %.0f reads a "
+                "second",
+                1000 * turnaround, 1.0 / (kReadExchangeBytes * byteSeconds + turnaround));
   return text;
 }
 
@@ -357,7 +379,7 @@ void ConnectionDoctor::ReportLine(const LineProbeResult& line) {
   const std::string rate = std::to_string(answered->baudRate);
   if (answered == &line.trials.front()) {
     answer.verdict = Verdict::kPassed;
-    answer.finding = "the ECU answered at " + rate + " baud";
+    answer.finding = "the ECU answered at " + rate + " baud" + LineFiguresText(*answered);
   } else {
     answer.verdict = Verdict::kFailed;
     answer.finding = "the ECU answers at " + rate + " baud, not at " +

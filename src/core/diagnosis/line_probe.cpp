@@ -113,6 +113,7 @@ void LineProbe::Send(time_point now) {
       devices_.Write(handle_, request.bytes().data(), request.bytes().size(), written);
   if (Lost(writeStatus)) return;
   receiver_.Reset();
+  echoHeardAt_.reset();
   deadline_ = now + kListenTime;
   stage_ = Stage::kListen;
 }
@@ -143,6 +144,10 @@ void LineProbe::Listen(time_point now) {
   if (Lost(status)) return;
   trial.echoed = trial.received.size() >= request.size() &&
                  std::equal(request.begin(), request.end(), trial.received.begin());
+  if (trial.echoed && !echoHeardAt_) echoHeardAt_ = now;
+  if (trial.identity && echoHeardAt_) {
+    trial.echoToAnswer = std::chrono::duration_cast<std::chrono::microseconds>(now - *echoHeardAt_);
+  }
   if (trial.identity) {
     Finish();
   } else if (now >= deadline_) {

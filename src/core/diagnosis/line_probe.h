@@ -24,6 +24,9 @@ struct RateTrial {
   bool echoed = false;                 // the request came back first, byte for byte
   std::vector<std::uint8_t> received;  // everything heard, up to 32 bytes, for the report
   std::optional<std::array<std::uint8_t, 2>> identity;  // the ECU's answer
+  // From the step that found the echo whole to the one that found the answer whole: the
+  // ECU's turnaround plus the answer's own line time, to within one step of the probe.
+  std::optional<std::chrono::microseconds> echoToAnswer;
 };
 
 struct LineProbeResult {
@@ -56,6 +59,7 @@ class LineProbe {
 
  private:
   enum class Stage { kFind, kSend, kListen, kDone };
+  std::optional<time_point> echoHeardAt_;  // in the trial under way
 
   void Find();
   void Send(time_point now);

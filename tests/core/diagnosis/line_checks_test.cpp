@@ -21,6 +21,7 @@ struct LineCase {
   std::uint32_t ecuRate = 15625;
   bool ecuRateFixed = false;
   std::uint32_t storedRate = 15625;
+  int thinkMs = 3;  // the ECU's turnaround
   Verdict echoVerdict, answerVerdict, identityVerdict;
   const char* expectedText;  // somewhere in the report
 };
@@ -35,6 +36,7 @@ TEST_P(LineChecks, GiveTheVerdictsAndFixes) {
   config.echo = c.echo;
   config.baudRate = c.ecuRate;
   config.fixedBaudRate = c.ecuRateFixed;
+  config.processingDelay = std::chrono::milliseconds(c.thinkMs);
   SimulatedDeviceLibrary devices(clock, config);
   devices.SetSilent(c.silent);
   DoctorOptions options;
@@ -92,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(
                                .answerVerdict = Verdict::kPassed,
                                .identityVerdict = Verdict::kPassed,
                                .expectedText = "answered at 7812 baud"},
+                      // Seen in steps of 5 ms: the echo at 5, the answer (its request's
+                      // and its own bytes on the line and 20 ms of thinking: 25.1) at 30;
+                      // 25 ms less the answer's 3.2 on the line.
+                      LineCase{.name = "SlowToTurnRound",
+                               .thinkMs = 20,
+                               .echoVerdict = Verdict::kPassed,
+                               .answerVerdict = Verdict::kPassed,
+                               .identityVerdict = Verdict::kPassed,
+                               .expectedText = "it turned round in about 22 ms, so the line "
+                                               "carries at most 28 reads a second"},
                       LineCase{.name = "UnlistedEcu",
                                .identity = "ABCD",
                                .echoVerdict = Verdict::kPassed,
