@@ -6,6 +6,8 @@
 // its fastest time base (40 ms) into a temporary folder meanwhile; a third argument lets it
 // record that many seconds before the measured span. In the first 100 s of a recording the
 // time labels change every 100 ms, later once a second, so a long recording costs less.
+// With "fastest" as the second argument the program samples at Fastest instead. Either way
+// it prints how often engine speed was refreshed.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
   const bool logging = argc > 2 && std::strcmp(argv[2], "logging") == 0;
+  const bool fastest = argc > 2 && std::strcmp(argv[2], "fastest") == 0;
   const int recordedBefore = logging && argc > 3 ? std::atoi(argv[3]) : 0;
   QApplication app(argc, argv);
   rizazovoz::SimulatedDeviceLibrary devices("1103");
@@ -66,7 +69,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "not connected after 5 s\n");
     return 1;
   }
+  if (fastest) form.SetFastest();
   RunEventLoopFor(1000);  // let the first reading cycle settle
+  // Engine speed's slots: type code 5 (and its high byte, 4) in this ECU's layout.
+  std::uint64_t rpmRefreshes = 0;
+  const rizazovoz::EcuProfile& profile = form.session().profile();
+  form.SetDataAnswerListener([&](auto, int firstSlot, int count) {
+    for (int slot = firstSlot; slot < firstSlot + count; ++slot) {
+      if (profile.slotTypes[static_cast<std::size_t>(slot)] == 5) ++rpmRefreshes;
+    }
+  });
   rizazovoz::TDataLoggerForm& logger = windows.dataLogger();
   if (logging) {
     logger.SetLogPath(folder.path());
@@ -79,6 +91,8 @@ int main(int argc, char** argv) {
   }
 
   const std::uint32_t ticksBefore = form.session().poller().tickCount();
+  const std::uint64_t answersBefore = form.session().poller().dataAnswerCount();
+  rpmRefreshes = 0;
   const double cpuBefore = CpuSeconds();
   QElapsedTimer wall;
   wall.start();
@@ -88,7 +102,10 @@ int main(int argc, char** argv) {
 
   std::printf("platform            %s\n", qPrintable(QGuiApplication::platformName()));
   std::printf("measured            %.1f s connected to the simulated ECU 1103%s\n", elapsed,
-              logging ? ", logging at 40 ms" : "");
+              logging ? ", logging at 40 ms" : fastest ? ", sampling at Fastest" : "");
+  std::printf("data answers        %.1f per s\n",
+              (form.session().poller().dataAnswerCount() - answersBefore) / elapsed);
+  std::printf("engine speed read   %.1f times per s\n", rpmRefreshes / elapsed);
   if (logging) std::printf("recorded before     %d s\n", recordedBefore);
   if (logging) std::printf("logger samples      %u\n", logger.logger().SampleCount());
   std::printf("timer ticks         %u (%.1f per s)\n",

@@ -55,6 +55,10 @@ class TDashBoardForm final : public QMainWindow {
   bool HoldLink(bool held) { return session_->HoldLink(held); }
   bool LinkOpen() const { return link_->IsOpen(); }
   const EcuSession& session() const { return *session_; }
+  // Told of each data answer as it is stored (benchmarks count what was read).
+  void SetDataAnswerListener(EcuPoller::DataAnswerListener listener) {
+    session_->SetDataAnswerListener(std::move(listener));
+  }
   const DisplaySettings& displaySettings() const { return display_; }
   const DashboardControls& controls() const { return controls_; }
   const DashboardMenuActions& menuActions() const { return menus_; }
