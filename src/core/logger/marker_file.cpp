@@ -1,4 +1,4 @@
-#include "watch/marker_file.h"
+#include "logger/marker_file.h"
 
 #include <charconv>
 
