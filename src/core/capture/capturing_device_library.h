@@ -20,6 +20,10 @@ class CapturingDeviceLibrary final : public DeviceLibrary {
   // Writes the rest of the capture and closes it; the first write failure, if any. The
   // line is no longer recorded.
   std::string FinishCapture() { return writer_->Close(); }
+  // A marker the user dropped at `at`, into the capture (CaptureWriter::RecordMarker).
+  void RecordMarker(std::string_view note, Clock::time_point at) {
+    writer_->RecordMarker(note, at);
+  }
 
   DeviceStatus CreateDeviceInfoList(std::uint32_t& count) override;
   DeviceStatus GetDeviceDescription(std::uint32_t index, DeviceDescription& description) override;

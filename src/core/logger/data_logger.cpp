@@ -170,6 +170,10 @@ std::optional<TickTexts> DataLogger::Tick(const LiveValues& values, TimePoint no
     texts.message = recorder_.TakeJournalProblem();
   }
   texts.fileSize = recorder_.FileSizeText();
+  if (texts.trigger) {
+    texts.fileSize = recorder_.Rows().Empty() ? *texts.trigger
+                                              : *texts.trigger + ", " + texts.fileSize;
+  }
   return texts;
 }
 

@@ -56,7 +56,9 @@ struct ChannelLabels {
 struct TickTexts {
   std::array<ChannelLabels, kLoggerChannels> channels;
   TimeLabelTexts times;                // T0 ... T4, the same under every graph
-  std::string fileSize;                // panel 3: "File size N bytes"
+  // Panel 3: "File size N bytes"; armed, the trigger's state before it:
+  // "Armed: CTS>105", "Triggered at 12.4 s, File size N bytes".
+  std::string fileSize;
   std::optional<std::string> message;  // once, when the recording's disk copy fails
   std::optional<std::string> trigger;  // an armed recording's state: "Armed: CTS>105"
 };

@@ -26,11 +26,11 @@ TEST(ArmedLogger, KeepsExactlyTheRowsFromBeforeToAfterTheTrigger) {
   LoggerInFolder r;  // a row every 400 ms
   StartArmed(r, {true, "CTS>105", 1, 1, false});
   const std::vector<float> coolant{90, 91, 92, 93, 104, 106, 107, 108, 109, 110, 111};
-  std::vector<std::string> states;
-  for (const float celsius : coolant) states.push_back(*r.Tick(Coolant(celsius))->trigger);
-  EXPECT_EQ(states[4], "Armed: CTS>105");
-  EXPECT_EQ(states[5], "Triggered at 2.4 s");
-  EXPECT_EQ(states.back(), "Triggered at 2.4 s");
+  std::vector<std::string> panels;
+  for (const float celsius : coolant) panels.push_back(r.Tick(Coolant(celsius))->fileSize);
+  EXPECT_EQ(panels[4], "Armed: CTS>105");
+  EXPECT_EQ(panels[5], "Triggered at 2.4 s, File size 47 bytes");
+  EXPECT_EQ(panels.back(), "Triggered at 2.4 s, File size 79 bytes");
   EXPECT_EQ(r.logger.SampleCount(), coolant.size()) << "the graphs take every sample";
 
   // The trigger's row at 2400 ms, one second before it and one after.
