@@ -201,7 +201,7 @@ QWidget* TDataLoggerForm::BuildControls() {
   return controls;
 }
 
-QWidget* TDataLoggerForm::BuildTriggerControls(QWidget* controls) {
+void TDataLoggerForm::BuildTriggerControls(QWidget* controls) {
   triggerOn_ = new QCheckBox(QStringLiteral("Start on trigger"), controls);
   triggerOn_->setObjectName(QStringLiteral("TriggerCB"));
   triggerOn_->setGeometry(8, 56, 132, 26);
@@ -236,7 +236,6 @@ QWidget* TDataLoggerForm::BuildTriggerControls(QWidget* controls) {
   triggerRearm_->setGeometry(kGraphX + 420, 56, 80, 26);
   triggerRearm_->setToolTip(QStringLiteral("Arm again once a recording is done"));
   setColours(triggerRearm_, Qt::black, Qt::white);
-  return controls;
 }
 
 void TDataLoggerForm::BuildMenus() {

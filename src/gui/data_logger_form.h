@@ -86,7 +86,7 @@ class TDataLoggerForm final : public QMainWindow {
 
   void BuildRow(QWidget* area, std::size_t channel);
   QWidget* BuildControls();
-  QWidget* BuildTriggerControls(QWidget* controls);
+  void BuildTriggerControls(QWidget* controls);
   void BuildMenus();
   // The trigger as the controls show it becomes the logger's.
   void TakeTrigger();

@@ -40,6 +40,13 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
       messages.push_back("The previous recording could not be saved and is discarded.");
     }
   }
+  if (!unsaved_ && markersUnsaved_) {
+    // The file is written; its markers get their last try before they make room.
+    if (std::optional<std::string> error =
+            WriteMarkerSidecar(markersBeside_, markers_, replacedKeptAs_)) {
+      messages.push_back(*error + ": the previous recording's markers are lost.");
+    }
+  }
   journal_.reset();
   rows_.Clear();
   markers_.clear();

@@ -48,7 +48,8 @@ class LogRecorder {
 
   void ResetCounters();
   // Discards the previous recording's lines (one never written is first saved from its
-  // journal as a recovered file), makes the three header lines and opens the journal in
+  // journal as a recovered file, and markers not yet written get a last try), makes the three
+  // header lines and opens the journal in
   // `folder`. The header and every row of the recording follow `convention`. Messages for
   // the user: what happened to an unsaved recording, a journal that cannot be kept.
   std::vector<std::string> StartRecording(std::string_view dateTimeText,

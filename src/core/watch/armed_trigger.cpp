@@ -1,6 +1,7 @@
 #include "watch/armed_trigger.h"
 
 #include <chrono>
+#include <utility>
 
 #include "text/number_format.h"
 

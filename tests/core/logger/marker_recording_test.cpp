@@ -85,5 +85,27 @@ TEST(Markers, AMarkersFileThatCannotBeWrittenIsTriedAgainAlone) {
             (std::set<std::string>{"kelvolog.csv", "kelvolog.csv.markers"}));
 }
 
+// A new Start gives markers still unwritten their last try, and says when they are lost.
+TEST(Markers, ANewStartTriesTheUnwrittenMarkersOnceMore) {
+  LoggerInFolder r;
+  fs::create_directories(Sidecar(r) / "taken");
+  r.Start();
+  r.logger.DropMarker("kept");
+  ASSERT_TRUE(r.logger.Stop().error.has_value());
+  const StartOutcome lost = r.Start();
+  ASSERT_EQ(lost.messages.size(), 1u);
+  EXPECT_NE(lost.messages[0].find("markers are lost"), std::string::npos) << lost.messages[0];
+  r.logger.Stop();
+
+  fs::remove_all(Sidecar(r));
+  r.Start();
+  r.logger.DropMarker("second");
+  fs::create_directories(Sidecar(r) / "taken");
+  ASSERT_TRUE(r.logger.Stop().error.has_value());
+  fs::remove_all(Sidecar(r));
+  EXPECT_TRUE(r.Start().messages.empty());
+  EXPECT_EQ(readBytes(Sidecar(r)), "Elapsed Time (ms),Note\r\n0,\"second\"\r\n");
+}
+
 }  // namespace
 }  // namespace rizazovoz
