@@ -21,9 +21,9 @@
 #include "logger/channel_warning.h"
 #include "logger/date_time_text.h"
 #include "logger/recording_mark.h"
-#include "watch/armed_trigger.h"
 #include "natural_scroll_area.h"
 #include "screen_placement.h"
+#include "watch/armed_trigger.h"
 #include "widget_colours.h"
 #include "window_router.h"
 
@@ -181,7 +181,8 @@ QWidget* TDataLoggerForm::BuildControls() {
   markerNote_->setObjectName(QStringLiteral("MarkerNote"));
   markerNote_->setGeometry(kGraphX + 512, 56, kClientWidth - kGraphX - 520, 26);
   markerNote_->setVisible(false);
-  markerNote_->setToolTip(QStringLiteral("Enter keeps the note; Escape keeps the marker without one"));
+  markerNote_->setToolTip(
+      QStringLiteral("Enter keeps the note; Escape keeps the marker without one"));
   // A tick box's square in grey, seen on the black also when it is empty.
   for (QCheckBox* box : {saveToFile_, triggerOn_, triggerRearm_}) {
     QPalette palette = box->palette();
@@ -189,8 +190,8 @@ QWidget* TDataLoggerForm::BuildControls() {
     box->setPalette(palette);
   }
   // Typed boxes as the desktop draws them: on the window's black an empty one would not show.
-  for (QWidget* box : std::initializer_list<QWidget*>{triggerCondition_, triggerPre_,
-                                                       triggerPost_, markerNote_}) {
+  for (QWidget* box :
+       std::initializer_list<QWidget*>{triggerCondition_, triggerPre_, triggerPost_, markerNote_}) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
@@ -459,22 +460,6 @@ void TDataLoggerForm::KeepMarkerNote(const QString& note) {
   if (markerCapture_) markerCapture_(note.toStdString(), marker.at);
   markerNote_->clear();
   markerNote_->setVisible(false);
-  markerNote_->setToolTip(QStringLiteral("Enter keeps the note; Escape keeps the marker without one"));
-  // A tick box's square in grey, seen on the black also when it is empty.
-  for (QCheckBox* box : {saveToFile_, triggerOn_, triggerRearm_}) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(0x50, 0x50, 0x50));
-    box->setPalette(palette);
-  }
-  // Typed boxes as the desktop draws them: on the window's black an empty one would not show.
-  for (QWidget* box : std::initializer_list<QWidget*>{triggerCondition_, triggerPre_,
-                                                       triggerPost_, markerNote_}) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::PlaceholderText, Qt::gray);
-    box->setPalette(palette);
-  }
 }
 
 void TDataLoggerForm::DL_Start_ButtonClick() {

@@ -1,8 +1,8 @@
 #include "log_lanes_view.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -101,11 +101,10 @@ void PaintLanes(QPainter& painter, const QRect& area, const LanesPicture& pictur
     painter.setPen(QPen(kMarker, 1, Qt::DotLine));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     const QString flag = marker.note.isEmpty() ? QStringLiteral("\u25BC") : marker.note;
-    const double room = m + 1 < picture.markers.size()
-                            ? xOf(picture.markers[m + 1].seconds) - x - 6
-                            : plot.right() - x - 4;
-    const QString shown =
-        metrics.elidedText(flag, Qt::ElideRight, std::max(metrics.height(), static_cast<int>(room)));
+    const double room = m + 1 < picture.markers.size() ? xOf(picture.markers[m + 1].seconds) - x - 6
+                                                       : plot.right() - x - 4;
+    const QString shown = metrics.elidedText(flag, Qt::ElideRight,
+                                             std::max(metrics.height(), static_cast<int>(room)));
     const QRectF label(x + 2, plot.bottom() - metrics.height() - 2,
                        metrics.horizontalAdvance(shown) + 4, metrics.height());
     painter.fillRect(label, QColor(0x10, 0x10, 0x10, 0xC0));

@@ -32,7 +32,7 @@ struct LanesPicture {
   std::optional<double> cursor;
   std::optional<double> secondCursor;
   std::optional<std::pair<double, double>> band;  // a rubber band being drawn, in seconds
-  std::vector<MarkerPicture> markers;              // the first file's, in time order
+  std::vector<MarkerPicture> markers;             // the first file's, in time order
 };
 
 class LogLanesView final : public QWidget {

@@ -242,8 +242,9 @@ void TLogViewerForm::Finished(const std::shared_ptr<Loaded>& loaded) {
   auto table = std::make_shared<const LogTable>(std::move(loaded->read.table));
   QString text = QStringLiteral("%1: %2 rows").arg(name).arg(table->rows());
   if (!table->markers.empty()) {
-    text += table->markers.size() == 1 ? QStringLiteral(", 1 marker (N)")
-                                       : QStringLiteral(", %1 markers (N)").arg(table->markers.size());
+    text += table->markers.size() == 1
+                ? QStringLiteral(", 1 marker (N)")
+                : QStringLiteral(", %1 markers (N)").arg(table->markers.size());
   }
   if (const std::string skipped = loaded->read.SkippedText(); !skipped.empty()) {
     text += QStringLiteral(", ") + QString::fromStdString(skipped);
@@ -401,8 +402,8 @@ void TLogViewerForm::Redraw() {
   picture.band = band_;
   if (first_) {
     for (const Marker& marker : first_->markers) {
-      picture.markers.push_back({static_cast<double>(marker.elapsedMs) / 1000.0,
-                                 QString::fromStdString(marker.note)});
+      picture.markers.push_back(
+          {static_cast<double>(marker.elapsedMs) / 1000.0, QString::fromStdString(marker.note)});
     }
     const int width = lanes_->PlotWidth();
     for (int i = 0; i < channels_->count(); ++i) {

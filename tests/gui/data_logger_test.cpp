@@ -337,10 +337,9 @@ TEST_F(DataLoggerWindow, CloseHidesAndTheDecimalCommaChoiceIsKept) {
 // markers too. They are written beside the file, and go to a capture under way.
 TEST_F(DataLoggerWindow, MarkersWithTheirNotesGoBesideTheFileAndIntoTheCapture) {
   std::vector<std::string> captured;
-  Logger().SetMarkerCapture(
-      [&](const std::string& note, std::chrono::steady_clock::time_point) {
-        captured.push_back(note);
-      });
+  Logger().SetMarkerCapture([&](const std::string& note, std::chrono::steady_clock::time_point) {
+    captured.push_back(note);
+  });
   Connect();
   PickTimeBase("1");
   Logger().Present();
@@ -408,15 +407,15 @@ TEST_F(DataLoggerWindow, StartOnTriggerArmsOrRefusesABadCondition) {
   Find<QPushButton>("DL_Start_Button")->click();
   ASSERT_TRUE(Logger().logger().Logging());
   EXPECT_FALSE(Find<QLineEdit>("TriggerCondition")->isEnabled());
-  EXPECT_TRUE(guitest::WaitFor([&] { return Panel(2) == "Armed: CTS>1000"; })) << Panel(2).toStdString();
+  EXPECT_TRUE(guitest::WaitFor([&] { return Panel(2) == "Armed: CTS>1000"; }))
+      << Panel(2).toStdString();
   Find<QPushButton>("DL_Stop_Button")->click();
   EXPECT_EQ(Panel(2), "Not triggered: nothing saved");
   EXPECT_FALSE(std::filesystem::exists(File()));
 
   Logger().close();
   const std::string ini = ReadFile(settings_.path().parent_path() / "kelvolog.ini");
-  EXPECT_NE(ini.find("[Trigger]\nOn=1\nCondition=CTS>1000\nPre=5\n"), std::string::npos)
-      << ini;
+  EXPECT_NE(ini.find("[Trigger]\nOn=1\nCondition=CTS>1000\nPre=5\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // bad file told, and the view and a stretch exported.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
-#include <QImage>
 #include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
@@ -134,7 +134,8 @@ TEST_F(LogViewer, DrawsTheMarkersBesideALogAndJumpsBetweenThem) {
   const int x = static_cast<int>(std::lround(lanes.XOf(20.0)));
   int marked = 0;
   for (int y = 0; y < image.height(); ++y) {
-    for (int dx = -1; dx <= 1; ++dx) marked += image.pixelColor(x + dx, y) == QColor(0x60, 0xFF, 0x60);
+    for (int dx = -1; dx <= 1; ++dx)
+      marked += image.pixelColor(x + dx, y) == QColor(0x60, 0xFF, 0x60);
   }
   EXPECT_GT(marked, 20) << "a line at the marker";
 

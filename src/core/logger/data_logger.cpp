@@ -159,8 +159,8 @@ std::optional<TickTexts> DataLogger::Tick(const LiveValues& values, TimePoint no
   }
   texts.times = TimeLabels(sampleCount_, sampleInterval_, graphs_[0].Width(), decimalSeparator);
   if (recording_ && armed_) {
-    for (const TimedRow& row : armed_->Offer(recorder_.MakeRow(channels_, values, sampleInterval_),
-                                             values)) {
+    for (const TimedRow& row :
+         armed_->Offer(recorder_.MakeRow(channels_, values, sampleInterval_), values)) {
       recorder_.KeepRow(row, sampleInterval_, now);
     }
     texts.message = recorder_.TakeJournalProblem();
@@ -171,8 +171,8 @@ std::optional<TickTexts> DataLogger::Tick(const LiveValues& values, TimePoint no
   }
   texts.fileSize = recorder_.FileSizeText();
   if (texts.trigger) {
-    texts.fileSize = recorder_.Rows().Empty() ? *texts.trigger
-                                              : *texts.trigger + ", " + texts.fileSize;
+    texts.fileSize =
+        recorder_.Rows().Empty() ? *texts.trigger : *texts.trigger + ", " + texts.fileSize;
   }
   return texts;
 }

@@ -55,7 +55,7 @@ struct ChannelLabels {
 
 struct TickTexts {
   std::array<ChannelLabels, kLoggerChannels> channels;
-  TimeLabelTexts times;                // T0 ... T4, the same under every graph
+  TimeLabelTexts times;  // T0 ... T4, the same under every graph
   // Panel 3: "File size N bytes"; armed, the trigger's state before it:
   // "Armed: CTS>105", "Triggered at 12.4 s, File size N bytes".
   std::string fileSize;
@@ -172,7 +172,7 @@ class DataLogger {
   TriggerSettings trigger_;
 
   bool logging_ = false;
-  bool recording_ = false;  // this Start records
+  bool recording_ = false;            // this Start records
   std::unique_ptr<RowFilter> armed_;  // this recording waits for its trigger
   std::uint32_t sampleCount_ = 0;
   std::array<GraphModel, kLoggerChannels> graphs_{GraphModel(25), GraphModel(20), GraphModel(20),

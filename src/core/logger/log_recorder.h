@@ -6,7 +6,8 @@
 //   recorder.ResetCounters();                                    // every Start
 //   recorder.StartRecording(dateTime, channels, folder, cells);  // Start, when saving
 //   recorder.RecordRow(channels, values, intervalMs, now);      // every tick, when saving
-//     or, armed: for (row : trigger.Offer(recorder.MakeRow(...), values)) recorder.KeepRow(row, ...)
+//     or, armed: for (row : trigger.Offer(recorder.MakeRow(...), values)) recorder.KeepRow(row,
+//     ...)
 //   recorder.AddMarker("hesitated");                             // any time while recording
 //   RecordingWrite w = recorder.Finish(folder / "kelvolog.csv"); // Stop
 #include <array>

@@ -18,8 +18,8 @@ inline const std::filesystem::path kLoggerSettingsPath = "bin/kelvolog.ini";
 // [Trigger]: Start arms the recording instead of starting it; it begins when the condition
 // (watch/value_condition.h) holds, with the seconds before it, and goes on for the seconds after.
 struct TriggerSettings {
-  bool on = false;        // On
-  std::string condition;  // Condition, as typed: "CTS>105"
+  bool on = false;                // On
+  std::string condition;          // Condition, as typed: "CTS>105"
   std::int32_t preSeconds = 30;   // Pre
   std::int32_t postSeconds = 30;  // Post
   bool rearm = false;             // Rearm: arm again once a recording is done

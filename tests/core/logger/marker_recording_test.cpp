@@ -44,8 +44,7 @@ TEST(Markers, TheReplacedLogTakesItsMarkersAlongAndALogWithoutMarkersHasNone) {
   const StopOutcome second = r.logger.Stop();
   ASSERT_EQ(second.keptAs, r.folder / "kelvolog-2026-12-11-164500.csv");
   EXPECT_FALSE(fs::exists(Sidecar(r))) << "the new log has no markers";
-  EXPECT_EQ(readBytes(MarkerFilePath(*second.keptAs)),
-            "Elapsed Time (ms),Note\r\n0,\"first\"\r\n");
+  EXPECT_EQ(readBytes(MarkerFilePath(*second.keptAs)), "Elapsed Time (ms),Note\r\n0,\"first\"\r\n");
 }
 
 // A failed write loses no marker: the next Stop writes the log and its markers.

@@ -67,10 +67,9 @@ TEST(ArmedLogger, AConditionThatIsNoneIsRefusedWithItsReason) {
     const char* typed;
     const char* reason;
   };
-  for (const Case& c : {Case{"CTS>>", "the limit must be a number"},
-                        Case{"Coolant>105", "is not a channel name"},
-                        Case{"", "write a channel"},
-                        Case{"CTS>105~3", "a trigger takes none"}}) {
+  for (const Case& c :
+       {Case{"CTS>>", "the limit must be a number"}, Case{"Coolant>105", "is not a channel name"},
+        Case{"", "write a channel"}, Case{"CTS>105~3", "a trigger takes none"}}) {
     const ArmedTriggerMade made = ArmTrigger({true, c.typed, 30, 30, false});
     EXPECT_EQ(made.filter, nullptr) << c.typed;
     EXPECT_TRUE(made.error.starts_with("Trigger: ")) << made.error;
