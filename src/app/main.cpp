@@ -4,6 +4,7 @@
 // close box or a quit signal.
 #include <QApplication>
 #include <QMessageBox>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -104,6 +105,13 @@ int main(int argc, char* argv[]) {
     setup.userManual = rizazovoz::FindUserManual(QApplication::applicationDirPath().toStdString());
     rizazovoz::ProgramWindows windows(*devices.library, setup);
     rizazovoz::TDashBoardForm& dashboard = windows.dashboard();
+    if (rizazovoz::CapturingDeviceLibrary* capture = devices.capture) {
+      // The logger's markers go into the capture too.
+      windows.dataLogger().SetMarkerCapture(
+          [capture](const std::string& note, std::chrono::steady_clock::time_point at) {
+            capture->RecordMarker(note, at);
+          });
+    }
     QObject::connect(&dashboard, &rizazovoz::TDashBoardForm::closed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
     rizazovoz::QuitSignals quitSignals;

@@ -84,6 +84,14 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
   stopLogging->setShortcut(kStopLoggingKey);
   addAction(stopLogging);
   connect(stopLogging, &QAction::triggered, this, [this] { router_->StopLogging(); });
+  auto* marker = new QAction(this);
+  marker->setObjectName(QStringLiteral("MarkerKey"));
+  marker->setShortcut(kMarkerKey);
+  addAction(marker);
+  connect(marker, &QAction::triggered, this, [this] { router_->DropMarker(); });
+  // A raised alarm is marked in a recording under way, with the alarm's text.
+  connect(alarms_, &AlarmPresenter::raised, this,
+          [this](const QString& text) { router_->DropMarker(text); });
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));

@@ -23,6 +23,7 @@
 #include "logger/recording_mark.h"
 #include "natural_scroll_area.h"
 #include "screen_placement.h"
+#include "watch/armed_trigger.h"
 #include "widget_colours.h"
 #include "window_router.h"
 
@@ -117,6 +118,7 @@ TDataLoggerForm::TDataLoggerForm(TDashBoardForm& main, std::filesystem::path set
   logger_.ApplySettings(settings);
   logger_.SetJournalList(settingsPath_.parent_path() / kJournalListPath.filename());
   decimalComma_->setChecked(logger_.DecimalComma());
+  ShowTrigger();
   FitInside(UsableAreaAt(QPoint(settings.left, settings.top)));
   RestoreWindowPosition(*this, settings.left, settings.top);
   // The default position is the dashboard's own: a logger never moved opens beside it.
@@ -167,7 +169,74 @@ QWidget* TDataLoggerForm::BuildControls() {
   saveToFile_->setGeometry(kGraphX + 420, 20, 140, 27);
   saveToFile_->setChecked(true);
   setColours(saveToFile_, Qt::black, Qt::white);
+  marker_ = new QPushButton(QStringLiteral("Marker"), controls);
+  marker_->setObjectName(QStringLiteral("MarkerButton"));
+  marker_->setGeometry(kGraphX + 576, 20, 75, 27);
+  marker_->setToolTip(QStringLiteral("Mark this moment in the recording, with a note (%1)")
+                          .arg(QKeySequence(kMarkerKey).toString(QKeySequence::NativeText)));
+  marker_->setFocusPolicy(Qt::NoFocus);  // the note field takes the keys
+  connect(marker_, &QPushButton::clicked, this, &TDataLoggerForm::DropMarkerClick);
+  BuildTriggerControls(controls);
+  markerNote_ = new MarkerNoteEdit(controls);
+  markerNote_->setObjectName(QStringLiteral("MarkerNote"));
+  markerNote_->setGeometry(kGraphX + 512, 56, kClientWidth - kGraphX - 520, 26);
+  markerNote_->setVisible(false);
+  markerNote_->setToolTip(
+      QStringLiteral("Enter keeps the note; Escape keeps the marker without one"));
+  // A tick box's square in grey, seen on the black also when it is empty.
+  for (QCheckBox* box : {saveToFile_, triggerOn_, triggerRearm_}) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, QColor(0x50, 0x50, 0x50));
+    box->setPalette(palette);
+  }
+  // Typed boxes as the desktop draws them: on the window's black an empty one would not show.
+  for (QWidget* box :
+       std::initializer_list<QWidget*>{triggerCondition_, triggerPre_, triggerPost_, markerNote_}) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, Qt::gray);
+    box->setPalette(palette);
+  }
+  connect(markerNote_, &MarkerNoteEdit::kept, this, &TDataLoggerForm::KeepMarkerNote);
   return controls;
+}
+
+void TDataLoggerForm::BuildTriggerControls(QWidget* controls) {
+  triggerOn_ = new QCheckBox(QStringLiteral("Start on trigger"), controls);
+  triggerOn_->setObjectName(QStringLiteral("TriggerCB"));
+  triggerOn_->setGeometry(8, 56, 132, 26);
+  triggerOn_->setToolTip(
+      QStringLiteral("Start arms the recording: it begins when the condition holds, with the "
+                     "seconds before it, and goes on for the seconds after"));
+  setColours(triggerOn_, Qt::black, Qt::white);
+  triggerCondition_ = new QLineEdit(controls);
+  triggerCondition_->setObjectName(QStringLiteral("TriggerCondition"));
+  triggerCondition_->setGeometry(142, 56, 130, 26);
+  triggerCondition_->setPlaceholderText(QStringLiteral("CTS>105"));
+  triggerCondition_->setToolTip(
+      QStringLiteral("CTS>105 above, Batt Volts*10<120 below, RPM>>3000 rising through, "
+                     "RPM<<600 falling through, fault: a new current fault"));
+  const auto addSeconds = [controls](const QString& name, const QString& caption, int x) {
+    QLabel* label = addLabel(controls, name + QStringLiteral("Label"), caption, {x, 56, 56, 26},
+                             Qt::AlignRight | Qt::AlignVCenter);
+    setColours(label, Qt::black, Qt::white);
+    auto* box = new QSpinBox(controls);
+    box->setObjectName(name);
+    box->setGeometry(x + 60, 56, 70, 26);
+    box->setRange(0, kMaxTriggerSeconds);
+    box->setSuffix(QStringLiteral(" s"));
+    return box;
+  };
+  triggerPre_ = addSeconds(QStringLiteral("TriggerPre"), QStringLiteral("Before"), 276);
+  triggerPre_->setToolTip(QStringLiteral("Seconds kept from before the trigger"));
+  triggerPost_ = addSeconds(QStringLiteral("TriggerPost"), QStringLiteral("After"), 406);
+  triggerPost_->setToolTip(QStringLiteral("Seconds recorded after the trigger"));
+  triggerRearm_ = new QCheckBox(QStringLiteral("Re-arm"), controls);
+  triggerRearm_->setObjectName(QStringLiteral("TriggerRearmCB"));
+  triggerRearm_->setGeometry(kGraphX + 420, 56, 80, 26);
+  triggerRearm_->setToolTip(QStringLiteral("Arm again once a recording is done"));
+  setColours(triggerRearm_, Qt::black, Qt::white);
 }
 
 void TDataLoggerForm::BuildMenus() {
@@ -203,6 +272,10 @@ void TDataLoggerForm::BuildMenus() {
   stop->setObjectName(QStringLiteral("Stop1"));
   stop->setShortcut(kStopLoggingKey);
   connect(stop, &QAction::triggered, this, &TDataLoggerForm::DL_Stop_ButtonClick);
+  QAction* marker = log->addAction(QStringLiteral("&Marker"));
+  marker->setObjectName(QStringLiteral("Marker1"));
+  marker->setShortcut(kMarkerKey);
+  connect(marker, &QAction::triggered, this, &TDataLoggerForm::DropMarkerClick);
 }
 
 void TDataLoggerForm::FitInside(const QRect& usable) {
@@ -340,6 +413,53 @@ void TDataLoggerForm::EnableChoices(bool enabled) {
   timeBase_->setEnabled(enabled);
   saveToFile_->setEnabled(enabled);
   decimalComma_->setEnabled(enabled);  // a recording keeps one convention
+  for (QWidget* trigger : std::initializer_list<QWidget*>{
+           triggerOn_, triggerCondition_, triggerPre_, triggerPost_, triggerRearm_}) {
+    trigger->setEnabled(enabled);
+  }
+}
+
+void TDataLoggerForm::TakeTrigger() {
+  logger_.SetTrigger({triggerOn_->isChecked(), triggerCondition_->text().toStdString(),
+                      triggerPre_->value(), triggerPost_->value(), triggerRearm_->isChecked()});
+}
+
+void TDataLoggerForm::ShowTrigger() {
+  const TriggerSettings& trigger = logger_.Trigger();
+  triggerOn_->setChecked(trigger.on);
+  triggerCondition_->setText(QString::fromStdString(trigger.condition));
+  triggerPre_->setValue(trigger.preSeconds);
+  triggerPost_->setValue(trigger.postSeconds);
+  triggerRearm_->setChecked(trigger.rearm);
+}
+
+void TDataLoggerForm::DropMarkerClick() {
+  if (pendingMarker_) KeepMarkerNote(markerNote_->text().trimmed());  // the next one's turn
+  const std::optional<std::size_t> index = logger_.DropMarker();
+  if (!index) {
+    statusBar_->showMessage(QStringLiteral("A marker needs a recording under way"), 3000);
+    return;
+  }
+  pendingMarker_ = PendingMarker{*index, std::chrono::steady_clock::now()};
+  markerNote_->clear();
+  markerNote_->setVisible(true);
+  if (isActiveWindow()) markerNote_->setFocus();  // never taken from the dashboard
+}
+
+void TDataLoggerForm::DropMarkerWithNote(const QString& note) {
+  if (!logger_.DropMarker(note.toStdString())) return;
+  if (markerCapture_) markerCapture_(note.toStdString(), std::chrono::steady_clock::now());
+}
+
+void TDataLoggerForm::KeepMarkerNote(const QString& note) {
+  if (!pendingMarker_) return;
+  const PendingMarker marker = *pendingMarker_;
+  pendingMarker_.reset();
+  logger_.NoteMarker(marker.index, note.toStdString());
+  // The capture takes the marker at the moment of the key, now that its note is known.
+  if (markerCapture_) markerCapture_(note.toStdString(), marker.at);
+  markerNote_->clear();
+  markerNote_->setVisible(false);
 }
 
 void TDataLoggerForm::DL_Start_ButtonClick() {
@@ -348,7 +468,18 @@ void TDataLoggerForm::DL_Start_ButtonClick() {
   for (std::size_t channel = 0; channel < kLoggerChannels; ++channel) TakeChannel(channel);
   TakeTimeBase();
   logger_.SetSaveToFile(saveToFile_->isChecked());
-  const StartOutcome outcome = logger_.Start(LocalDateTimeText(std::time(nullptr)));
+  TakeTrigger();
+  std::unique_ptr<RowFilter> armed;
+  if (logger_.Trigger().on && logger_.SaveToFile()) {
+    ArmedTriggerMade made = ArmTrigger(logger_.Trigger());
+    if (!made.filter) {
+      messages_->post(QString::fromStdString(made.error));
+      return;
+    }
+    armed = std::move(made.filter);
+  }
+  const StartOutcome outcome =
+      logger_.Start(LocalDateTimeText(std::time(nullptr)), std::move(armed));
   if (!outcome.started) return;
   timer_->start(logger_.SampleInterval());
   EnableChoices(false);
@@ -366,6 +497,7 @@ void TDataLoggerForm::DL_Start_ButtonClick() {
 void TDataLoggerForm::DL_Stop_ButtonClick() {
   timer_->stop();
   showTexts_->Flush();  // the last sample's labels, before the panel tells of the file
+  if (pendingMarker_) KeepMarkerNote(markerNote_->text().trimmed());
   const bool wasLogging = logger_.Logging();
   if (wasLogging && logger_.SaveToFile()) statusBar_->setPanelText(2, Text(kSavingText));
   ShowStop(logger_.Stop());
@@ -436,7 +568,7 @@ void TDataLoggerForm::ShowTexts() {
     for (std::size_t k = 0; k < row.times.size(); ++k)
       ShowText(row.times[k], textsToShow_->times[k]);
   }
-  statusBar_->setPanelText(2, QString::fromStdString(textsToShow_->fileSize));
+  statusBar_->setPanelTextWidening(2, QString::fromStdString(textsToShow_->fileSize));
   textsToShow_.reset();
 }
 
@@ -466,6 +598,7 @@ void TDataLoggerForm::RecoverCrashedRecordings() {
 }
 
 void TDataLoggerForm::WriteSettings() {
+  if (!logger_.Logging()) TakeTrigger();  // as the controls show it, also without a Start
   LoggerSettings settings = logger_.CurrentSettings();
   const QPoint position = StoredWindowPosition(*this);
   settings.top = position.y();
@@ -486,6 +619,7 @@ void TDataLoggerForm::closeEvent(QCloseEvent* event) {
 
 void TDataLoggerForm::CloseWithProgram() {
   // Also a recording an earlier Stop could not write gets its last chance here.
+  if (pendingMarker_) KeepMarkerNote(markerNote_->text().trimmed());
   timer_->stop();
   recordingMark_->stop();
   const StopOutcome outcome = logger_.Close();

@@ -9,15 +9,19 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "frame_gate.h"
 #include "logger/data_logger.h"
 #include "logger_graph.h"
+#include "marker_note_edit.h"
 #include "panel_status_bar.h"
 #include "queued_message_boxes.h"
 #include "sel_dir_form.h"
@@ -52,6 +56,15 @@ class TDataLoggerForm final : public QMainWindow {
 
   void DL_Start_ButtonClick();
   void DL_Stop_ButtonClick();
+  // The marker key: a marker in the recording under way, its note typed in the field that
+  // opens for it.
+  void DropMarkerClick();
+  // A marker whose note is known (a raised alarm's text).
+  void DropMarkerWithNote(const QString& note);
+  // Where markers go besides the recording: the capture the session records, if any.
+  using MarkerCapture =
+      std::function<void(const std::string& note, std::chrono::steady_clock::time_point at)>;
+  void SetMarkerCapture(MarkerCapture capture) { markerCapture_ = std::move(capture); }
   void LogTimer1Timer();
   void SetPathClick();
 
@@ -73,7 +86,13 @@ class TDataLoggerForm final : public QMainWindow {
 
   void BuildRow(QWidget* area, std::size_t channel);
   QWidget* BuildControls();
+  void BuildTriggerControls(QWidget* controls);
   void BuildMenus();
+  // The trigger as the controls show it becomes the logger's.
+  void TakeTrigger();
+  void ShowTrigger();
+  // The marker waiting for its note gets `note` (may be empty) and goes to the capture.
+  void KeepMarkerNote(const QString& note);
   void FillSelectors();
   // What the selector shows becomes the channel (the time base, when it is one).
   void TakeChannel(std::size_t channel);
@@ -108,6 +127,19 @@ class TDataLoggerForm final : public QMainWindow {
   QPushButton* start_ = nullptr;
   QPushButton* stop_ = nullptr;
   QCheckBox* saveToFile_ = nullptr;
+  QPushButton* marker_ = nullptr;
+  MarkerNoteEdit* markerNote_ = nullptr;
+  QCheckBox* triggerOn_ = nullptr;
+  QLineEdit* triggerCondition_ = nullptr;
+  QSpinBox* triggerPre_ = nullptr;
+  QSpinBox* triggerPost_ = nullptr;
+  QCheckBox* triggerRearm_ = nullptr;
+  struct PendingMarker {
+    std::size_t index = 0;
+    std::chrono::steady_clock::time_point at;
+  };
+  std::optional<PendingMarker> pendingMarker_;  // dropped, its note not yet typed
+  MarkerCapture markerCapture_;
   QAction* decimalComma_ = nullptr;
   PanelStatusBar* statusBar_ = nullptr;
   QLabel* openFolder_ = nullptr;  // a link to the folder of the file a Stop wrote

@@ -1,8 +1,10 @@
 #include "log_lanes_view.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -16,6 +18,8 @@ const QColor kSecondTrace(0xFF, 0xA0, 0x20);
 const QColor kCursor(0xFF, 0xFF, 0x60);
 const QColor kSecondCursor(0xFF, 0x60, 0xFF);
 const QColor kText(0xC0, 0xC0, 0xC0);
+const QColor kMarker(0x60, 0xFF, 0x60);
+constexpr int kMarkerReach = 4;  // pixels either side of a marker line that show its note
 
 // A trace's pixel columns as vertical strokes from least to greatest, each joined to the
 // next drawn column; columns without rows (zoomed in past the samples) are bridged.
@@ -88,6 +92,24 @@ void PaintLanes(QPainter& painter, const QRect& area, const LanesPicture& pictur
     const QString text = SecondsText(seconds);
     const double x = xOf(seconds) - metrics.horizontalAdvance(text) * k / 4.0;
     painter.drawText(QPointF(x, axisY), text);
+  }
+  // Markers: a line through every lane and the note at its top, cut short before the next.
+  for (std::size_t m = 0; m < picture.markers.size(); ++m) {
+    const MarkerPicture& marker = picture.markers[m];
+    const double x = xOf(marker.seconds);
+    if (x < plot.left() || x > plot.right()) continue;
+    painter.setPen(QPen(kMarker, 1, Qt::DotLine));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    const QString flag = marker.note.isEmpty() ? QStringLiteral("\u25BC") : marker.note;
+    const double room = m + 1 < picture.markers.size() ? xOf(picture.markers[m + 1].seconds) - x - 6
+                                                       : plot.right() - x - 4;
+    const QString shown = metrics.elidedText(flag, Qt::ElideRight,
+                                             std::max(metrics.height(), static_cast<int>(room)));
+    const QRectF label(x + 2, plot.bottom() - metrics.height() - 2,
+                       metrics.horizontalAdvance(shown) + 4, metrics.height());
+    painter.fillRect(label, QColor(0x10, 0x10, 0x10, 0xC0));
+    painter.setPen(kMarker);
+    painter.drawText(label, Qt::AlignCenter, shown);
   }
   for (const auto& [at, colour] :
        {std::pair{picture.cursor, kCursor}, std::pair{picture.secondCursor, kSecondCursor}}) {
@@ -200,5 +222,24 @@ void LogLanesView::keyPressEvent(QKeyEvent* event) {
 }
 
 void LogLanesView::resizeEvent(QResizeEvent*) { emit resized(); }
+
+bool LogLanesView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  QStringList notes;
+  for (const MarkerPicture& marker : picture_.markers) {
+    if (std::abs(XOf(marker.seconds) - help->pos().x()) > kMarkerReach) continue;
+    notes << QStringLiteral("Marker at %1 s%2")
+                 .arg(marker.seconds, 0, 'f', 1)
+                 .arg(marker.note.isEmpty() ? QString() : QStringLiteral(": ") + marker.note);
+  }
+  if (notes.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), notes.join('\n'), this);
+  }
+  return true;
+}
 
 }  // namespace rizazovoz

@@ -20,6 +20,11 @@ struct LanePicture {
   QString reading;                  // the values at the cursors, ready to show
 };
 
+struct MarkerPicture {
+  double seconds = 0;
+  QString note;  // may be empty
+};
+
 struct LanesPicture {
   std::vector<LanePicture> lanes;
   double from = 0;  // the seconds at the plot's left and right edges
@@ -27,6 +32,7 @@ struct LanesPicture {
   std::optional<double> cursor;
   std::optional<double> secondCursor;
   std::optional<std::pair<double, double>> band;  // a rubber band being drawn, in seconds
+  std::vector<MarkerPicture> markers;             // the first file's, in time order
 };
 
 class LogLanesView final : public QWidget {
@@ -63,6 +69,7 @@ class LogLanesView final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool event(QEvent* event) override;  // a marker's note as the tool tip
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -71,6 +71,10 @@ TLogViewerForm::TLogViewerForm(QWidget* parent) : QMainWindow(parent, Qt::Window
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   view->addAction(QStringLiteral("&Fit All"), this, &TLogViewerForm::FitAll)
       ->setShortcut(Qt::Key_Home);
+  view->addAction(QStringLiteral("&Next Marker"), this, &TLogViewerForm::NextMarker)
+      ->setShortcut(Qt::Key_N);
+  view->addAction(QStringLiteral("&Previous Marker"), this, &TLogViewerForm::PreviousMarker)
+      ->setShortcut(Qt::SHIFT | Qt::Key_N);
 
   auto* central = new QWidget(this);
   auto* splitter = new QSplitter(central);
@@ -237,6 +241,11 @@ void TLogViewerForm::Finished(const std::shared_ptr<Loaded>& loaded) {
   message_.clear();
   auto table = std::make_shared<const LogTable>(std::move(loaded->read.table));
   QString text = QStringLiteral("%1: %2 rows").arg(name).arg(table->rows());
+  if (!table->markers.empty()) {
+    text += table->markers.size() == 1
+                ? QStringLiteral(", 1 marker (N)")
+                : QStringLiteral(", %1 markers (N)").arg(table->markers.size());
+  }
   if (const std::string skipped = loaded->read.SkippedText(); !skipped.empty()) {
     text += QStringLiteral(", ") + QString::fromStdString(skipped);
   }
@@ -325,6 +334,28 @@ void TLogViewerForm::SetSecondOffset(double seconds) {
   Redraw();
 }
 
+void TLogViewerForm::NextMarker() {
+  if (first_) CursorToMarker(first_->MarkerAfter(cursor_.value_or(from_ - 0.001)));
+}
+
+void TLogViewerForm::PreviousMarker() {
+  if (first_) CursorToMarker(first_->MarkerBefore(cursor_.value_or(to_ + 0.001)));
+}
+
+void TLogViewerForm::CursorToMarker(std::optional<double> seconds) {
+  if (!seconds) {
+    statusBar()->showMessage(QStringLiteral("No further marker"), 2000);
+    return;
+  }
+  cursor_ = *seconds;
+  if (*seconds < from_ || *seconds > to_) {
+    const double half = (to_ - from_) / 2;
+    ShowRange(*seconds - half, *seconds + half);  // redraws
+  } else {
+    Redraw();
+  }
+}
+
 QString TLogViewerForm::Reading(const LogColumn& column, const LogTable& table) const {
   const std::size_t index = static_cast<std::size_t>(&column - table.columns.data());
   QString text;
@@ -370,6 +401,10 @@ void TLogViewerForm::Redraw() {
   picture.secondCursor = secondCursor_;
   picture.band = band_;
   if (first_) {
+    for (const Marker& marker : first_->markers) {
+      picture.markers.push_back(
+          {static_cast<double>(marker.elapsedMs) / 1000.0, QString::fromStdString(marker.note)});
+    }
     const int width = lanes_->PlotWidth();
     for (int i = 0; i < channels_->count(); ++i) {
       if (channels_->item(i)->checkState() != Qt::Checked) continue;

@@ -46,6 +46,10 @@ class TLogViewerForm final : public QMainWindow {
   void Pan(double seconds);
   void PlaceCursor(double seconds, bool second);
   void SetSecondOffset(double seconds);
+  // Cursor A to the first file's next or previous marker (from the view's edge without a
+  // cursor); the view follows when the marker lies outside it.
+  void NextMarker();
+  void PreviousMarker();
 
   // Writes the view as a picture, or the rows between the cursors (the whole view without
   // two cursors) as a log file, in the background; the outcome shows in the window.
@@ -69,6 +73,7 @@ class TLogViewerForm final : public QMainWindow {
   QString Reading(const LogColumn& column, const LogTable& table) const;
   void ShowInfo();
   void PollProgress();
+  void CursorToMarker(std::optional<double> seconds);
 
   LogLanesView* lanes_ = nullptr;
   QListWidget* channels_ = nullptr;

@@ -41,6 +41,14 @@ void WindowRouter::StopLogging() {
   if (dataLogger_) dataLogger_->DL_Stop_ButtonClick();
 }
 
+void WindowRouter::DropMarker() {
+  if (dataLogger_) dataLogger_->DropMarkerClick();
+}
+
+void WindowRouter::DropMarker(const QString& note) {
+  if (dataLogger_) dataLogger_->DropMarkerWithNote(note);
+}
+
 void WindowRouter::ShowRecordingMark(const QString& mark) {
   // The fifth panel, empty otherwise; it widens to the mark.
   mainStatusBar_.setPanelTextWidening(kRecordingPanel, mark);

@@ -14,6 +14,8 @@ namespace rizazovoz {
 // The logger's Start and Stop keys, in the logger and on the dashboard.
 inline constexpr Qt::Key kStartLoggingKey = Qt::Key_F5;
 inline constexpr Qt::Key kStopLoggingKey = Qt::Key_F6;
+// A marker in the logger's recording under way, in the logger and on the dashboard.
+inline constexpr Qt::Key kMarkerKey = Qt::Key_F7;
 // The dashboard's fifth status panel, blank but for the logger's REC mark.
 inline constexpr int kRecordingPanel = 4;
 
@@ -51,6 +53,10 @@ class WindowRouter final : public StatusPanels, public EcuWindows {
   // The dashboard's keys for the logger's Start and Stop.
   void StartLogging();
   void StopLogging();
+  // The dashboard's marker key: a marker, its note typed in the logger window.
+  void DropMarker();
+  // A marker with its note already known (a raised alarm's text).
+  void DropMarker(const QString& note);
   // The logger's mark on the dashboard while it records ("REC 02:13"); empty when it does not.
   void ShowRecordingMark(const QString& mark);
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QUrl>
 #include <fstream>
 #include <set>
@@ -19,6 +20,8 @@
 #include "program_windows.h"
 #include "screen_placement.h"
 #include "sim/simulated_device_library.h"
+#include "watch/marker_file.h"
+#include "watch/value_condition.h"
 
 namespace rizazovoz {
 namespace {
@@ -327,6 +330,92 @@ TEST_F(DataLoggerWindow, CloseHidesAndTheDecimalCommaChoiceIsKept) {
   windows_.reset();
   windows_ = std::make_unique<ProgramWindows>(sim_, ProgramWindowsSetup{settings_.path(), {}, {}});
   EXPECT_TRUE(Logger().findChild<QAction*>(QStringLiteral("DecimalComma1"))->isChecked());
+}
+
+// The marker key in the logger opens a note field: Enter keeps the note, Escape the marker
+// without one (and does not close the window). The dashboard's key and a raised alarm drop
+// markers too. They are written beside the file, and go to a capture under way.
+TEST_F(DataLoggerWindow, MarkersWithTheirNotesGoBesideTheFileAndIntoTheCapture) {
+  std::vector<std::string> captured;
+  Logger().SetMarkerCapture([&](const std::string& note, std::chrono::steady_clock::time_point) {
+    captured.push_back(note);
+  });
+  Connect();
+  PickTimeBase("1");
+  Logger().Present();
+  Logger().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Logger()));
+  QTest::keyClick(&Logger(), Qt::Key_F7);
+  EXPECT_EQ(Logger().logger().Recorder().Markers().size(), 0u) << "no recording, no marker";
+
+  QTest::keyClick(&Logger(), Qt::Key_F5);
+  ASSERT_TRUE(guitest::WaitFor([&] { return Logger().logger().SampleCount() >= 3; }));
+  auto* note = Find<QLineEdit>("MarkerNote");
+  QTest::keyClick(&Logger(), Qt::Key_F7);
+  ASSERT_TRUE(note->isVisible());
+  EXPECT_TRUE(note->hasFocus());
+  QTest::keyClicks(note, QStringLiteral("hesitated"));
+  QTest::keyClick(note, Qt::Key_Return);
+  EXPECT_FALSE(note->isVisible());
+  QTest::keyClick(&Logger(), Qt::Key_F7);
+  QTest::keyClicks(note, QStringLiteral("not this"));
+  QTest::keyClick(note, Qt::Key_Escape);
+  EXPECT_FALSE(note->isVisible());
+  EXPECT_TRUE(Logger().isVisible());
+  EXPECT_EQ(captured, (std::vector<std::string>{"hesitated", ""}));
+
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  QTest::keyClick(&Main(), Qt::Key_F7);
+  EXPECT_EQ(Logger().logger().Recorder().Markers().size(), 3u);
+  Main().SetAlarms({*ParseCondition("RPM>300").condition});  // the engine idles near 800
+  ASSERT_TRUE(guitest::WaitFor([&] { return captured.size() >= 3; }));
+  Find<QPushButton>("DL_Stop_Button")->click();
+  EXPECT_EQ(Panel(2), "Done");
+
+  const MarkerRead read = ReadMarkers(ReadFile(MarkerFilePath(File())));
+  EXPECT_EQ(read.skippedLines, 0);
+  std::vector<std::string> notes;
+  for (const Marker& marker : read.markers) {
+    notes.push_back(marker.note);
+    EXPECT_GE(marker.elapsedMs, 3 * 40) << "on the log's time line";
+  }
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_EQ(notes[0], "hesitated");
+  EXPECT_EQ(notes[1], "");
+  EXPECT_EQ(notes[2], "") << "the dashboard's marker, its note field left untouched";
+  EXPECT_TRUE(notes[3].starts_with("Alarm: RPM>300")) << notes[3];
+  EXPECT_EQ(captured.size(), 4u);
+}
+
+// "Start on trigger" arms the recording: a condition that is none is refused at Start with
+// the reason and nothing starts; a good one shows "Armed: ..." and is kept in the settings.
+TEST_F(DataLoggerWindow, StartOnTriggerArmsOrRefusesABadCondition) {
+  guitest::BoxAnswerer answerer(QMessageBox::Ok);
+  Connect();
+  Find<QCheckBox>("TriggerCB")->setChecked(true);
+  Find<QLineEdit>("TriggerCondition")->setText(QStringLiteral("CTS>>"));
+  Find<QPushButton>("DL_Start_Button")->click();
+  EXPECT_FALSE(Logger().logger().Logging());
+  EXPECT_TRUE(guitest::WaitFor([&] {
+    return answerer.Saw(QStringLiteral(
+        "Trigger: \"CTS>>\" is no condition: the limit must be a number, as \"105\" or \"12.5\""));
+  }));
+
+  Find<QLineEdit>("TriggerCondition")->setText(QStringLiteral("CTS>1000"));
+  Find<QSpinBox>("TriggerPre")->setValue(5);
+  Find<QPushButton>("DL_Start_Button")->click();
+  ASSERT_TRUE(Logger().logger().Logging());
+  EXPECT_FALSE(Find<QLineEdit>("TriggerCondition")->isEnabled());
+  EXPECT_TRUE(guitest::WaitFor([&] { return Panel(2) == "Armed: CTS>1000"; }))
+      << Panel(2).toStdString();
+  Find<QPushButton>("DL_Stop_Button")->click();
+  EXPECT_EQ(Panel(2), "Not triggered: nothing saved");
+  EXPECT_FALSE(std::filesystem::exists(File()));
+
+  Logger().close();
+  const std::string ini = ReadFile(settings_.path().parent_path() / "kelvolog.ini");
+  EXPECT_NE(ini.find("[Trigger]\nOn=1\nCondition=CTS>1000\nPre=5\n"), std::string::npos) << ini;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // bad file told, and the view and a stretch exported.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QWheelEvent>
@@ -110,6 +111,49 @@ TEST_F(LogViewer, ZoomsPansAndFitsByMouseAndKeys) {
   EXPECT_NEAR(form_.to(), bandTo, 1e-9);
   QTest::keyClick(&lanes, Qt::Key_Home);
   EXPECT_DOUBLE_EQ(form_.to(), 40.0);
+}
+
+// The markers file beside a log draws its markers with their notes; N and Shift+N move
+// cursor A from marker to marker, the view following one outside it.
+TEST_F(LogViewer, DrawsTheMarkersBesideALogAndJumpsBetweenThem) {
+  const QString log = Log("drive.csv", 1000);
+  std::ofstream(folder_ / "drive.csv.markers", std::ios::binary)
+      << "Elapsed Time (ms),Note\r\n2000,\r\n20000,\"hesitated\"\r\n36000,\"stalled\"\r\n";
+  OpenAndWait(log);
+  EXPECT_EQ(form_.infoText(), "drive.csv: 1000 rows, 3 markers (N)");
+  LogLanesView& lanes = form_.lanes();
+  const std::vector<MarkerPicture>& markers = lanes.picture().markers;
+  ASSERT_EQ(markers.size(), 3u);
+  EXPECT_DOUBLE_EQ(markers[1].seconds, 20.0);
+  EXPECT_EQ(markers[1].note, "hesitated");
+
+  // Drawn: the marker's colour down the lane at its time, and its note.
+  lanes.resize(800, 300);
+  QApplication::processEvents();
+  const QImage image = lanes.grab().toImage();
+  const int x = static_cast<int>(std::lround(lanes.XOf(20.0)));
+  int marked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int dx = -1; dx <= 1; ++dx)
+      marked += image.pixelColor(x + dx, y) == QColor(0x60, 0xFF, 0x60);
+  }
+  EXPECT_GT(marked, 20) << "a line at the marker";
+
+  form_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+  QTest::keyClick(&lanes, Qt::Key_N);
+  EXPECT_EQ(lanes.picture().cursor, 2.0);
+  QTest::keyClick(&lanes, Qt::Key_N);
+  EXPECT_EQ(lanes.picture().cursor, 20.0);
+  form_.ShowRange(5.0, 10.0);
+  QTest::keyClick(&lanes, Qt::Key_N);
+  EXPECT_EQ(lanes.picture().cursor, 36.0);
+  EXPECT_DOUBLE_EQ(form_.from(), 33.5) << "the view centred on it, its span kept";
+  EXPECT_DOUBLE_EQ(form_.to(), 38.5);
+  QTest::keyClick(&lanes, Qt::Key_N);
+  EXPECT_EQ(lanes.picture().cursor, 36.0) << "no marker after the last";
+  QTest::keyClick(&lanes, Qt::Key_N, Qt::ShiftModifier);
+  EXPECT_EQ(lanes.picture().cursor, 20.0);
 }
 
 TEST_F(LogViewer, LaysASecondFileOverTheFirstAndShiftsIt) {

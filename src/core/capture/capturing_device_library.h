@@ -20,8 +20,12 @@ class CapturingDeviceLibrary final : public DeviceLibrary {
   // Writes the rest of the capture and closes it; the first write failure, if any. The
   // line is no longer recorded.
   std::string FinishCapture() { return writer_->Close(); }
-  // A marker the user dropped now, with its note (may be empty). Never waits on the disk.
+  // A marker the user dropped, with its note (may be empty): now, or at `at` (a note typed
+  // afterwards goes with the moment of the key). Never waits on the disk.
   void RecordMarker(std::string_view note) { writer_->RecordMarker(note, clock_.now()); }
+  void RecordMarker(std::string_view note, Clock::time_point at) {
+    writer_->RecordMarker(note, at);
+  }
 
   DeviceStatus CreateDeviceInfoList(std::uint32_t& count) override;
   DeviceStatus GetDeviceDescription(std::uint32_t index, DeviceDescription& description) override;

@@ -27,6 +27,7 @@ void DataLogger::ApplySettings(const LoggerSettings& settings) {
   ApplyTimeBase(settings.timeBase);
   SetDecimalComma(settings.decimalComma);
   logPath_ = settings.filePath;
+  SetTrigger(settings.trigger);
 }
 
 LoggerSettings DataLogger::CurrentSettings() const {
@@ -35,6 +36,7 @@ LoggerSettings DataLogger::CurrentSettings() const {
   settings.channels = selection_;
   settings.timeBase = timeBase_;
   settings.decimalComma = decimalComma_;
+  settings.trigger = trigger_;
   return settings;
 }
 
@@ -107,12 +109,19 @@ RecoveredJournals DataLogger::RecoverJournals() const {
   return all;
 }
 
-StartOutcome DataLogger::Start(std::string_view dateTimeText) {
+bool DataLogger::SetTrigger(const TriggerSettings& trigger) {
+  if (logging_) return false;
+  trigger_ = trigger;
+  return true;
+}
+
+StartOutcome DataLogger::Start(std::string_view dateTimeText, std::unique_ptr<RowFilter> armed) {
   StartOutcome outcome;
   if (logging_) return outcome;
   outcome.started = true;
   logging_ = true;
   recording_ = saveToFile_;
+  armed_ = recording_ ? std::move(armed) : nullptr;
   sampleCount_ = 0;
   recorder_.ResetCounters();
   if (recording_) {
@@ -149,12 +158,28 @@ std::optional<TickTexts> DataLogger::Tick(const LiveValues& values, TimePoint no
     graph.Update();
   }
   texts.times = TimeLabels(sampleCount_, sampleInterval_, graphs_[0].Width(), decimalSeparator);
-  if (recording_) {
+  if (recording_ && armed_) {
+    for (const TimedRow& row :
+         armed_->Offer(recorder_.MakeRow(channels_, values, sampleInterval_), values)) {
+      recorder_.KeepRow(row, sampleInterval_, now);
+    }
+    texts.message = recorder_.TakeJournalProblem();
+    texts.trigger = armed_->StateText(decimalSeparator);
+  } else if (recording_) {
     recorder_.RecordRow(channels_, values, sampleInterval_, now);
     texts.message = recorder_.TakeJournalProblem();
   }
   texts.fileSize = recorder_.FileSizeText();
+  if (texts.trigger) {
+    texts.fileSize =
+        recorder_.Rows().Empty() ? *texts.trigger : *texts.trigger + ", " + texts.fileSize;
+  }
   return texts;
+}
+
+std::optional<std::size_t> DataLogger::DropMarker(std::string note) {
+  if (!logging_ || !recording_) return std::nullopt;
+  return recorder_.AddMarker(std::move(note));
 }
 
 StopOutcome DataLogger::Stop() {
@@ -163,7 +188,14 @@ StopOutcome DataLogger::Stop() {
   outcome.changed = true;
   logging_ = false;
   recording_ = false;
+  const bool armed = armed_ != nullptr;
+  armed_.reset();
   if (!recorder_.Unsaved()) return outcome;
+  if (armed && recorder_.Rows().Empty()) {
+    recorder_.Discard();
+    outcome.panelText = std::string(kNotTriggeredText);
+    return outcome;
+  }
   outcome.file = OutputFilePath();
   RecordingWrite written = recorder_.Finish(outcome.file);
   outcome.keptAs = std::move(written.keptAs);

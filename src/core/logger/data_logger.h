@@ -8,6 +8,8 @@
 //   for (path : logger.RecoverJournals().files) tell the user where a crashed recording went
 //   timer.setInterval(logger.SampleInterval());  panel1 = logger.SampleIntervalPanel();
 //   Start button:  if (logger.Start(LocalDateTimeText(time(nullptr))).started) timer.start();
+//                  armed instead: logger.Start(dateTime, ArmTrigger(trigger).filter)
+//   marker key:    if (auto m = logger.DropMarker()) later logger.NoteMarker(*m, typedNote);
 //   timer tick:    if (auto texts = logger.Tick(live, steady_clock::now(), separator)) show;
 //                  repaint graphs from logger.Graph(n)
 //   Stop button:   timer.stop(); panel3 = kSavingText; StopOutcome o = logger.Stop();
@@ -20,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +35,7 @@
 #include "logger/log_recorder.h"
 #include "logger/logger_settings.h"
 #include "logger/parameter_table.h"
+#include "logger/row_filter.h"
 #include "logger/time_labels.h"
 
 namespace rizazovoz {
@@ -41,6 +45,7 @@ inline constexpr std::string_view kLogFileName = "kelvolog.csv";
 inline constexpr std::string_view kSavingText = "Saving data to file......";  // panel 3
 inline constexpr std::string_view kSavedText = "Done";
 inline constexpr std::string_view kNotSavedText = "Not saved - Stop to try again";
+inline constexpr std::string_view kNotTriggeredText = "Not triggered: nothing saved";
 
 struct ChannelLabels {
   std::string value;  // the reading: a whole number, or with its decimals (Channel::Label)
@@ -50,9 +55,12 @@ struct ChannelLabels {
 
 struct TickTexts {
   std::array<ChannelLabels, kLoggerChannels> channels;
-  TimeLabelTexts times;                // T0 ... T4, the same under every graph
-  std::string fileSize;                // panel 3: "File size N bytes"
+  TimeLabelTexts times;  // T0 ... T4, the same under every graph
+  // Panel 3: "File size N bytes"; armed, the trigger's state before it:
+  // "Armed: CTS>105", "Triggered at 12.4 s, File size N bytes".
+  std::string fileSize;
   std::optional<std::string> message;  // once, when the recording's disk copy fails
+  std::optional<std::string> trigger;  // an armed recording's state: "Armed: CTS>105"
 };
 
 struct StartOutcome {
@@ -122,13 +130,26 @@ class DataLogger {
   // output folder and the working directory. Each is recovered in its own folder.
   RecoveredJournals RecoverJournals() const;
 
+  // The trigger the window shows; false, and nothing changes, while logging. Start does not
+  // read it: the caller arms with it (watch/armed_trigger.h).
+  bool SetTrigger(const TriggerSettings& trigger);
+  const TriggerSettings& Trigger() const { return trigger_; }
+
   bool Logging() const { return logging_; }
-  // `dateTimeText` is the moment of Start as the file's "Time," line shows it.
-  StartOutcome Start(std::string_view dateTimeText);
+  // `dateTimeText` is the moment of Start as the file's "Time," line shows it. With `armed`,
+  // a recording keeps only the rows it lets through; the graphs show every sample.
+  StartOutcome Start(std::string_view dateTimeText, std::unique_ptr<RowFilter> armed = nullptr);
+  bool Armed() const { return armed_ != nullptr; }
+  // A marker in the recording under way, at the last sample's time: its index for a note
+  // typed afterwards; nothing when no recording runs.
+  std::optional<std::size_t> DropMarker(std::string note = {});
+  void NoteMarker(std::size_t marker, std::string note) {
+    recorder_.SetMarkerNote(marker, std::move(note));
+  }
   // One sample, taken at `now` on the steady clock. Nothing while idle.
   std::optional<TickTexts> Tick(const LiveValues& values, TimePoint now, char decimalSeparator);
   // Stops logging and writes the recording; in Idle, writes a recording that could not be
-  // written before, or does nothing.
+  // written before, or does nothing. An armed recording that kept no row is dropped.
   StopOutcome Stop();
   // For the end of the program: what Stop does, so that no recording is left unwritten.
   StopOutcome Close() { return Stop(); }
@@ -148,9 +169,11 @@ class DataLogger {
   bool decimalComma_ = false;
   std::string logPath_;
   LoggerSettings placement_;  // the window's position, kept as read
+  TriggerSettings trigger_;
 
   bool logging_ = false;
-  bool recording_ = false;  // this Start records
+  bool recording_ = false;            // this Start records
+  std::unique_ptr<RowFilter> armed_;  // this recording waits for its trigger
   std::uint32_t sampleCount_ = 0;
   std::array<GraphModel, kLoggerChannels> graphs_{GraphModel(25), GraphModel(20), GraphModel(20),
                                                   GraphModel(20)};

@@ -1,6 +1,7 @@
 #include "logger/log_recorder.h"
 
 #include "logger/journal_recovery.h"
+#include "logger/marker_sidecar.h"
 #include "text/number_format.h"
 
 namespace rizazovoz {
@@ -28,6 +29,9 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
       RecoveredJournals kept = RecoverJournal(path);
       if (kept.errors.empty()) (void)journalList_.Remove(path);
       for (const fs::path& file : kept.files) {
+        if (std::optional<std::string> error = WriteMarkerSidecar(file, markers_, std::nullopt)) {
+          messages.push_back(std::move(*error));
+        }
         messages.push_back("The previous recording, which could not be saved, is kept as " +
                            file.string() + (whole ? "" : ", up to where its disk copy failed"));
       }
@@ -36,8 +40,17 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
       messages.push_back("The previous recording could not be saved and is discarded.");
     }
   }
+  if (!unsaved_ && markersUnsaved_) {
+    // The file is written; its markers get their last try before they make room.
+    if (std::optional<std::string> error =
+            WriteMarkerSidecar(markersBeside_, markers_, replacedKeptAs_)) {
+      messages.push_back(*error + ": the previous recording's markers are lost.");
+    }
+  }
   journal_.reset();
   rows_.Clear();
+  markers_.clear();
+  markersUnsaved_ = false;
   convention_ = convention;
   header_ = LogHeaderText(dateTimeText, channels, convention_);
   unsaved_ = true;
@@ -61,28 +74,72 @@ void LogRecorder::RecordRow(const std::array<Channel, 4>& channels, const LiveVa
   elapsedMs_ += sampleIntervalMs;
   row_.clear();
   AppendLogRow(row_, elapsedMs_, channels, values, convention_);
-  rows_.Append(row_);
-  byteCount_ += static_cast<std::int64_t>(row_.size());
+  Keep(row_, sampleIntervalMs, now);
+}
+
+TimedRow LogRecorder::MakeRow(const std::array<Channel, 4>& channels, const LiveValues& values,
+                              std::int32_t sampleIntervalMs) {
+  elapsedMs_ += sampleIntervalMs;
+  TimedRow row{elapsedMs_, {}};
+  AppendLogRow(row.line, elapsedMs_, channels, values, convention_);
+  return row;
+}
+
+void LogRecorder::KeepRow(const TimedRow& row, std::int32_t sampleIntervalMs, TimePoint now) {
+  Keep(row.line, sampleIntervalMs, now);
+}
+
+void LogRecorder::Keep(std::string_view row, std::int32_t sampleIntervalMs, TimePoint now) {
+  rows_.Append(row);
+  byteCount_ += static_cast<std::int64_t>(row.size());
   if (journal_) {
-    journal_->Append(row_);
+    journal_->Append(row);
     if (cadence_.RowRecorded(now, std::chrono::milliseconds(sampleIntervalMs))) {
       journal_->HandOff();
     }
   }
 }
 
+std::size_t LogRecorder::AddMarker(std::string note) {
+  markers_.push_back({elapsedMs_, std::move(note)});
+  return markers_.size() - 1;
+}
+
+void LogRecorder::SetMarkerNote(std::size_t marker, std::string note) {
+  if (marker < markers_.size()) markers_[marker].note = std::move(note);
+}
+
 RecordingWrite LogRecorder::Finish(const fs::path& file) {
-  if (journal_) journal_->Flush();  // every row is on the disk in one place or the other
-  RecordingWrite written = WriteRecording(file, header_, rows_);
-  if (!written.error) {
+  RecordingWrite written;
+  if (unsaved_) {
+    if (journal_) journal_->Flush();  // every row is on the disk in one place or the other
+    written = WriteRecording(file, header_, rows_);
+    if (written.error) return written;
     unsaved_ = false;
     if (journal_) {
       journal_->Remove();
       (void)journalList_.Remove(journal_->Path());
     }
     journal_.reset();
+    markersUnsaved_ = true;
+    markersBeside_ = file;
+    replacedKeptAs_ = written.keptAs;
+  }
+  if (markersUnsaved_) {
+    written.error = WriteMarkerSidecar(markersBeside_, markers_, replacedKeptAs_);
+    if (!written.error) markersUnsaved_ = false;
   }
   return written;
+}
+
+void LogRecorder::Discard() {
+  if (journal_) {
+    journal_->Remove();
+    (void)journalList_.Remove(journal_->Path());
+  }
+  journal_.reset();
+  unsaved_ = false;
+  markersUnsaved_ = false;
 }
 
 std::string LogRecorder::FileSizeText() const {

@@ -1,10 +1,14 @@
 #pragma once
 // The recording of one Start to Stop with "Save To File" ticked: the header and a row per
 // sampling tick, kept in memory and, at the same time, in a journal on the disk; written as
-// the CSV file at Stop. Rows that could not be written stay, and the next Finish tries again.
+// the CSV file at Stop, with the markers dropped meanwhile beside it (logger/marker_sidecar.h).
+// Rows and markers that could not be written stay, and the next Finish tries again.
 //   recorder.ResetCounters();                                    // every Start
 //   recorder.StartRecording(dateTime, channels, folder, cells);  // Start, when saving
 //   recorder.RecordRow(channels, values, intervalMs, now);      // every tick, when saving
+//     or, armed: for (row : trigger.Offer(recorder.MakeRow(...), values)) recorder.KeepRow(row,
+//     ...)
+//   recorder.AddMarker("hesitated");                             // any time while recording
 //   RecordingWrite w = recorder.Finish(folder / "kelvolog.csv"); // Stop
 #include <array>
 #include <chrono>
@@ -21,9 +25,11 @@
 #include "logger/journal_list.h"
 #include "logger/log_journal.h"
 #include "logger/log_lines.h"
+#include "logger/marker_file.h"
 #include "logger/parameter_table.h"
 #include "logger/recording_file.h"
 #include "logger/row_store.h"
+#include "logger/timed_row.h"
 
 namespace rizazovoz {
 
@@ -43,7 +49,8 @@ class LogRecorder {
 
   void ResetCounters();
   // Discards the previous recording's lines (one never written is first saved from its
-  // journal as a recovered file), makes the three header lines and opens the journal in
+  // journal as a recovered file, and markers not yet written get a last try), makes the three
+  // header lines and opens the journal in
   // `folder`. The header and every row of the recording follow `convention`. Messages for
   // the user: what happened to an unsaved recording, a journal that cannot be kept.
   std::vector<std::string> StartRecording(std::string_view dateTimeText,
@@ -53,11 +60,27 @@ class LogRecorder {
   // The elapsed time grows by one interval; the row goes to memory and to the journal.
   void RecordRow(const std::array<Channel, 4>& channels, const LiveValues& values,
                  std::int32_t sampleIntervalMs, TimePoint now);
+  // RecordRow in two steps, for a recording that keeps only some rows: the elapsed time grows
+  // by one interval and the row is made, but not kept ...
+  TimedRow MakeRow(const std::array<Channel, 4>& channels, const LiveValues& values,
+                   std::int32_t sampleIntervalMs);
+  // ... and a row made before is kept, in memory and in the journal.
+  void KeepRow(const TimedRow& row, std::int32_t sampleIntervalMs, TimePoint now);
 
-  // True from StartRecording until a Finish has written the file.
-  bool Unsaved() const { return unsaved_; }
-  // Writes the header and every row to `file`; on success the journal is deleted.
+  // A marker at the time of the last row made (0 before the first): its index, for a note
+  // typed afterwards.
+  std::size_t AddMarker(std::string note = {});
+  void SetMarkerNote(std::size_t marker, std::string note);
+  const std::vector<Marker>& Markers() const { return markers_; }
+
+  // True from StartRecording until a Finish has written the file and its markers.
+  bool Unsaved() const { return unsaved_ || markersUnsaved_; }
+  // Writes the header and every row to `file`, then the markers beside it; once the file is
+  // written the journal is deleted, and a retry writes only what failed. Without markers, a
+  // markers file of an older log there is taken away.
   RecordingWrite Finish(const std::filesystem::path& file);
+  // Drops the recording, which is never written: its journal is deleted.
+  void Discard();
 
   std::int64_t ByteCount() const { return byteCount_; }  // row characters since Start
   std::int64_t ElapsedMs() const { return elapsedMs_; }
@@ -70,12 +93,18 @@ class LogRecorder {
   const RowStore& Rows() const { return rows_; }
 
  private:
+  void Keep(std::string_view row, std::int32_t sampleIntervalMs, TimePoint now);
+
   std::string header_;
   CellConvention convention_ = kDecimalPoint;
   RowStore rows_;
   std::int64_t elapsedMs_ = 0;
   std::int64_t byteCount_ = 0;
   bool unsaved_ = false;
+  std::vector<Marker> markers_;
+  bool markersUnsaved_ = false;          // the file is written; its markers are not yet
+  std::filesystem::path markersBeside_;  // the file written
+  std::optional<std::filesystem::path> replacedKeptAs_;  // where the file it replaced went
   std::unique_ptr<LogJournal> journal_;
   JournalList journalList_;
   FlushCadence cadence_;

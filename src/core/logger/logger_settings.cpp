@@ -26,6 +26,16 @@ LoggerSettings readLoggerSettings(const std::filesystem::path& path,
   }
   s.timeBase = file.getString("Log", "TimeBase", s.timeBase);
   s.decimalComma = file.getBool("File", "DecimalComma", s.decimalComma);
+  TriggerSettings& trigger = s.trigger;
+  trigger.on = file.getBool("Trigger", "On", trigger.on);
+  trigger.condition = file.getString("Trigger", "Condition", trigger.condition);
+  const auto seconds = [&file](const char* key, std::int32_t fallback) {
+    const std::int32_t stored = file.getInteger("Trigger", key, fallback);
+    return stored >= 0 && stored <= kMaxTriggerSeconds ? stored : fallback;
+  };
+  trigger.preSeconds = seconds("Pre", trigger.preSeconds);
+  trigger.postSeconds = seconds("Post", trigger.postSeconds);
+  trigger.rearm = file.getBool("Trigger", "Rearm", trigger.rearm);
   return s;
 }
 
@@ -48,6 +58,13 @@ std::optional<std::string> writeLoggerSettings(const LoggerSettings& settings,
     }
   }
   if (!file.setString("Log", "TimeBase", settings.timeBase)) return refused("TimeBase");
+  file.setBool("Trigger", "On", settings.trigger.on);
+  if (!file.setString("Trigger", "Condition", settings.trigger.condition)) {
+    return refused("Condition");
+  }
+  file.setInteger("Trigger", "Pre", settings.trigger.preSeconds);
+  file.setInteger("Trigger", "Post", settings.trigger.postSeconds);
+  file.setBool("Trigger", "Rearm", settings.trigger.rearm);
   return file.save(path);
 }
 

@@ -78,6 +78,7 @@ LogRead ReadCaptureChannels(const std::string& path, const CaptureReplayOptions&
   Clock::time_point nextTick = clock.now();
   Clock::time_point nextRow{};
   std::int64_t elapsedMs = 0;
+  std::int64_t startMicros = 0;  // the capture's time where the rows' time line begins
   bool started = false;
   std::vector<Channel> channels;
   LogTable& table = result.table;
@@ -112,6 +113,7 @@ LogRead ReadCaptureChannels(const std::string& path, const CaptureReplayOptions&
         table.columns.push_back(LogColumn{name, {}, 0, {}});
       }
       nextRow = now + interval;
+      startMicros = timeline.positionMicros();
       table.dateTimeText = LocalDateTimeText(static_cast<std::time_t>(
           (recording->startUnixMicros() + timeline.positionMicros()) / 1'000'000));
     }
@@ -135,6 +137,10 @@ LogRead ReadCaptureChannels(const std::string& path, const CaptureReplayOptions&
   }
   session.CloseLink();
   if (progress) progress(1.0);
+  // The capture's markers, on the rows' time line (one from before it begins, below 0).
+  for (const CaptureMarker& marker : read.capture.markers) {
+    table.markers.push_back({(marker.micros - startMicros) / 1000, marker.note});
+  }
   table.Finish();
   return result;
 }

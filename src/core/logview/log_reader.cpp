@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "logger/marker_file.h"
+#include "settings/whole_file.h"
 #include "text/number_format.h"
 
 namespace rizazovoz {
@@ -293,6 +295,12 @@ LogRead ReadLogFile(const std::filesystem::path& file, const std::atomic<bool>* 
   if (in.bad()) return refuse("the file could not be read to its end");
   LogRead read = parser.Finish();
   if (!read.error.empty()) read.error = "Cannot open " + name + ": " + read.error;
+  std::string markers;
+  if (read.error.empty() && !readWholeFile(MarkerFilePath(file), markers)) {
+    read.table.markers = ReadMarkers(markers).markers;
+    std::stable_sort(read.table.markers.begin(), read.table.markers.end(),
+                     [](const Marker& a, const Marker& b) { return a.elapsedMs < b.elapsedMs; });
+  }
   return read;
 }
 

@@ -8,7 +8,8 @@
 // cells, text where a number belongs, a time earlier than the row before, and a last line
 // without its line end (a recording cut off while it was written). A file that is not a log
 // at all (empty, binary, another format, cut inside its header, too large) is refused with a
-// reason.
+// reason. The markers file beside the log (logger/marker_file.h), if there is one, gives the
+// table its markers; one that cannot be read leaves it without.
 //   LogRead read = ReadLogFile(path, &cancel, [](double done) { show(done); });
 //   if (!read.error.empty()) tell(read.error); else view(read.table), tell(read.SkippedText());
 #include <atomic>

@@ -84,4 +84,26 @@ RangeStats StatsOf(const LogTable& table, std::size_t column, double from, doubl
   return stats;
 }
 
+namespace {
+// A marker counts as at the cursor within half a millisecond, so that a cursor put on one by
+// a jump moves on to the next.
+constexpr double kSameMoment = 0.0005;
+}  // namespace
+
+std::optional<double> LogTable::MarkerAfter(double seconds) const {
+  for (const Marker& marker : markers) {
+    const double at = static_cast<double>(marker.elapsedMs) / 1000.0;
+    if (at > seconds + kSameMoment) return at;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> LogTable::MarkerBefore(double seconds) const {
+  for (auto marker = markers.rbegin(); marker != markers.rend(); ++marker) {
+    const double at = static_cast<double>(marker->elapsedMs) / 1000.0;
+    if (at < seconds - kSameMoment) return at;
+  }
+  return std::nullopt;
+}
+
 }  // namespace rizazovoz

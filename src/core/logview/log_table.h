@@ -8,10 +8,12 @@
 //   RangeStats s = t.Stats(0, 10.0, 20.0);         // min, max, mean of RPM from 10 to 20 s
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "logger/marker_file.h"
 #include "logview/min_max_pyramid.h"
 
 namespace rizazovoz {
@@ -29,6 +31,9 @@ struct LogTable {
   char decimalSeparator = '.';
   std::vector<std::int64_t> elapsedMs;  // the first column, never decreasing
   std::vector<LogColumn> columns;
+  // Moments marked while recording, on the rows' time line, in time order: from the markers
+  // file beside a log, or inside a capture.
+  std::vector<Marker> markers;
 
   std::size_t rows() const { return elapsedMs.size(); }
   double Seconds(std::size_t row) const { return static_cast<double>(elapsedMs[row]) / 1000.0; }
@@ -44,6 +49,10 @@ struct LogTable {
   std::pair<std::size_t, std::size_t> RowsBetween(double from, double to) const;
   // The rows whose times lie in [from, to], both ends included.
   std::pair<std::size_t, std::size_t> RowsWithin(double from, double to) const;
+
+  // The first marker's time after `seconds`, or the last one's before it; nothing when none is.
+  std::optional<double> MarkerAfter(double seconds) const;
+  std::optional<double> MarkerBefore(double seconds) const;
 
   // Builds every column's pyramid; the reader calls it once the rows are in.
   void Finish();

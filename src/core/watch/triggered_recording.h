@@ -14,13 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace rizazovoz {
+#include "logger/timed_row.h"
 
-struct TimedRow {
-  std::int64_t elapsedMs = 0;
-  std::string line;
-  bool operator==(const TimedRow&) const = default;
-};
+namespace rizazovoz {
 
 struct TriggerWindow {
   std::chrono::milliseconds before{0};  // kept from before the trigger

@@ -20,7 +20,7 @@ EnvironmentLookup Environment(std::map<std::string, std::string> variables) {
   };
 }
 
-TEST(LoggerSettings, AMissingFileReadsAsDefaultsAndIsWrittenWithAllTenKeys) {
+TEST(LoggerSettings, AMissingFileReadsAsDefaultsAndIsWrittenWithAllFifteenKeys) {
   TempFolder folder;
   fs::create_directories(folder / "home/Documents");
   const fs::path path = folder / "bin/kelvolog.ini";
@@ -34,7 +34,8 @@ TEST(LoggerSettings, AMissingFileReadsAsDefaultsAndIsWrittenWithAllTenKeys) {
             "[File]\nFile Path=" +
                 (folder / "home/Documents").string() +
                 "\nDecimalComma=0\n\n"
-                "[Log]\nCh1=RPM\nCh2=MAP\nCh3=CTS\nCh4=IAT\nTimeBase=10\n");
+                "[Log]\nCh1=RPM\nCh2=MAP\nCh3=CTS\nCh4=IAT\nTimeBase=10\n\n"
+                "[Trigger]\nOn=0\nCondition=\nPre=30\nPost=30\nRearm=0\n");
 }
 
 TEST(LoggerSettings, StoredValuesAreTakenAsTheyAreAndOtherLinesKept) {
@@ -60,11 +61,32 @@ TEST(LoggerSettings, StoredValuesAreTakenAsTheyAreAndOtherLinesKept) {
             "[Form]\r\nTop=-20\r\nLeft=50\r\nInitMax=1\r\n"
             "[File]\r\nFile Path=C://\r\nDecimalComma=1\r\n"
             "[Log]\r\nCh1=rpm\r\nCh3=Address7\r\nTimeBase=30\r\nOwn=kept\r\nCh2=Batt Volts*10\r\n"
-            "Ch4=IAT\r\n");
+            "Ch4=IAT\r\n\r\n[Trigger]\r\nOn=0\r\nCondition=\r\nPre=30\r\nPost=30\r\nRearm=0\r\n");
   settings.channels[0] = "two\nlines";
   const std::optional<std::string> refused = writeLoggerSettings(settings, path);
   ASSERT_TRUE(refused.has_value());
   EXPECT_NE(refused->find(path.string()), std::string::npos);
+}
+
+// The trigger's section: a file from before it has none and reads as no trigger; seconds that
+// are no whole number or out of range read as their default, and the rest is kept as typed.
+TEST(LoggerSettings, TheTriggerSectionReadsBackAndRefusesSecondsOutOfRange) {
+  TempFolder folder;
+  const fs::path path = folder / "kelvolog.ini";
+  writeBytes(path, "[Log]\nCh1=RPM\n");
+  EXPECT_EQ(readLoggerSettings(path, Environment({})).trigger, TriggerSettings{});
+
+  LoggerSettings settings;
+  settings.trigger = {true, "RPM>>3000", 0, 3600, true};
+  ASSERT_EQ(writeLoggerSettings(settings, path), std::nullopt);
+  EXPECT_EQ(readLoggerSettings(path, Environment({})).trigger, settings.trigger);
+
+  writeBytes(path, "[Trigger]\nOn=1\nCondition=CTS>>\nPre=-1\nPost=3601\nRearm=x\n");
+  const TriggerSettings read = readLoggerSettings(path, Environment({})).trigger;
+  EXPECT_EQ(read, (TriggerSettings{true, "CTS>>", 30, 30, false}));
+
+  settings.trigger.condition = "CTS>105\nOn=0";
+  EXPECT_TRUE(writeLoggerSettings(settings, path).has_value());
 }
 
 TEST(OutputFolder, TheDocumentsFolderIsTheFirstThatExists) {

@@ -207,6 +207,20 @@ TEST_F(LogFileTest, ReadsAFileWithProgressToTheEnd) {
   EXPECT_LT(read.table.MemoryBytes(), 2 * text.size());
 }
 
+// The markers file beside a log gives its markers, in time order; a log without one has none.
+TEST_F(LogFileTest, ReadsTheMarkersBesideALog) {
+  const std::filesystem::path log = Write("drive.csv", std::string(kHeader) + "400,1,2\r\n");
+  EXPECT_TRUE(ReadLogFile(log).table.markers.empty());
+  Write("drive.csv.markers", "Elapsed Time (ms),Note\r\n900,\"late\"\r\n400,\r\ntorn");
+  const LogRead read = ReadLogFile(log);
+  ASSERT_EQ(read.error, "");
+  EXPECT_EQ(read.table.markers, (std::vector<Marker>{{400, ""}, {900, "late"}}));
+  EXPECT_EQ(read.table.MarkerAfter(0.4), 0.9);
+  EXPECT_EQ(read.table.MarkerAfter(0.9), std::nullopt);
+  EXPECT_EQ(read.table.MarkerBefore(0.9), 0.4);
+  EXPECT_EQ(read.table.MarkerBefore(0.4), std::nullopt);
+}
+
 TEST_F(LogFileTest, RefusesWhatCannotBeRead) {
   const std::atomic<bool> cancelled{true};
   const std::filesystem::path good = Write("good.csv", std::string(kHeader) + "400,1,2\r\n");

@@ -1,4 +1,4 @@
-#include "watch/marker_file.h"
+#include "logger/marker_file.h"
 
 #include <charconv>
 
@@ -78,7 +78,8 @@ MarkerRead ReadMarkers(std::string_view text) {
     const std::string_view time = line.substr(0, comma);
     const auto [next, error] =
         std::from_chars(time.data(), time.data() + time.size(), marker.elapsedMs);
-    const bool timeRead = !time.empty() && error == std::errc() && next == time.data() + time.size();
+    const bool timeRead =
+        !time.empty() && error == std::errc() && next == time.data() + time.size();
     const std::string_view cell =
         comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
     // A last line without its line end was cut off while being written.
