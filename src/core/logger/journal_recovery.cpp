@@ -12,6 +12,9 @@
 
 #include "logger/dated_name.h"
 #include "logger/log_journal.h"
+#include "logger/marker_file.h"
+#include "logger/marker_sidecar.h"
+#include "settings/whole_file.h"
 
 namespace rizazovoz {
 
@@ -41,6 +44,26 @@ std::optional<off_t> WholeRowsLength(int fd, off_t size) {
     end = begin;
   }
   return 0;
+}
+
+// The markers journal beside `journal`, if there is one, becomes the markers file of the
+// recording recovered as `recovered`.
+std::optional<std::string> RecoverMarkers(const fs::path& journal, const fs::path& recovered) {
+  const fs::path markersJournal = MarkerJournalPath(journal);
+  std::string text;
+  if (std::optional<std::string> error = readWholeFile(markersJournal, text)) {
+    std::error_code missing;
+    if (!fs::exists(markersJournal, missing)) return std::nullopt;
+    return "Cannot recover the markers of " + recovered.string() + ": " + *error;
+  }
+  const std::vector<Marker> markers = ReadMarkerJournal(text);
+  if (!markers.empty()) {
+    if (std::optional<std::string> error = WriteMarkerSidecar(recovered, markers, std::nullopt)) {
+      return error;
+    }
+  }
+  ::unlink(markersJournal.c_str());
+  return std::nullopt;
 }
 
 struct Outcome {
@@ -84,7 +107,7 @@ Outcome Recover(const fs::path& journal) {
     ::unlink(name->c_str());
     return failure(error);
   }
-  return {name, std::nullopt};
+  return {name, RecoverMarkers(journal, *name)};
 }
 
 }  // namespace

@@ -57,6 +57,23 @@ std::unique_ptr<LogJournal> LogJournal::Create(const fs::path& folder, std::stri
   return nullptr;
 }
 
+std::unique_ptr<LogJournal> LogJournal::CreateAt(const fs::path& path, std::string_view header,
+                                                 std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  }
+  if (std::optional<std::string> failed = WriteAll(fd, header)) {
+    ::unlink(path.c_str());
+    ::close(fd);
+    error = *failed;
+    return nullptr;
+  }
+  return std::unique_ptr<LogJournal>(new LogJournal(path, fd));
+}
+
 LogJournal::LogJournal(fs::path path, int fd) : path_(std::move(path)), fd_(fd) {
   writer_ = std::thread([this] { WriterLoop(); });
 }

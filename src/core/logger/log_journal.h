@@ -31,6 +31,9 @@ class LogJournal {
   // reason in `error`, when the file cannot be made.
   static std::unique_ptr<LogJournal> Create(const std::filesystem::path& folder,
                                             std::string_view header, std::string& error);
+  // A journal of another kind at `path` (a new file), as Create makes one.
+  static std::unique_ptr<LogJournal> CreateAt(const std::filesystem::path& path,
+                                              std::string_view header, std::string& error);
   // Writes what was appended and stops the writer; the file stays, closed and unlocked.
   ~LogJournal();
   LogJournal(const LogJournal&) = delete;

@@ -25,6 +25,7 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
     if (journal_) {
       const fs::path path = journal_->Path();
       const bool whole = !journal_->Error();
+      markersJournal_.reset();
       journal_.reset();  // written out, closed and unlocked
       RecoveredJournals kept = RecoverJournal(path);
       if (kept.errors.empty()) (void)journalList_.Remove(path);
@@ -47,6 +48,7 @@ std::vector<std::string> LogRecorder::StartRecording(std::string_view dateTimeTe
       messages.push_back(*error + ": the previous recording's markers are lost.");
     }
   }
+  markersJournal_.reset();
   journal_.reset();
   rows_.Clear();
   markers_.clear();
@@ -102,11 +104,26 @@ void LogRecorder::Keep(std::string_view row, std::int32_t sampleIntervalMs, Time
 
 std::size_t LogRecorder::AddMarker(std::string note) {
   markers_.push_back({elapsedMs_, std::move(note)});
+  JournalMarker(markers_.size() - 1);
   return markers_.size() - 1;
 }
 
 void LogRecorder::SetMarkerNote(std::size_t marker, std::string note) {
-  if (marker < markers_.size()) markers_[marker].note = std::move(note);
+  if (marker >= markers_.size()) return;
+  markers_[marker].note = std::move(note);
+  JournalMarker(marker);
+}
+
+void LogRecorder::JournalMarker(std::size_t marker) {
+  if (!journal_ || !unsaved_) return;  // no recording under way, or its file is written
+  if (!markersJournal_) {
+    std::string ignored;  // without it the markers are still written at Stop
+    markersJournal_ =
+        LogJournal::CreateAt(MarkerJournalPath(journal_->Path()), MarkerJournalHeader(), ignored);
+    if (!markersJournal_) return;
+  }
+  markersJournal_->Append(MarkerJournalLine(marker, markers_[marker]));
+  markersJournal_->HandOff();
 }
 
 RecordingWrite LogRecorder::Finish(const fs::path& file) {
@@ -120,6 +137,8 @@ RecordingWrite LogRecorder::Finish(const fs::path& file) {
       journal_->Remove();
       (void)journalList_.Remove(journal_->Path());
     }
+    if (markersJournal_) markersJournal_->Remove();  // they are in memory until written
+    markersJournal_.reset();
     journal_.reset();
     markersUnsaved_ = true;
     markersBeside_ = file;
@@ -133,6 +152,8 @@ RecordingWrite LogRecorder::Finish(const fs::path& file) {
 }
 
 void LogRecorder::Discard() {
+  if (markersJournal_) markersJournal_->Remove();
+  markersJournal_.reset();
   if (journal_) {
     journal_->Remove();
     (void)journalList_.Remove(journal_->Path());

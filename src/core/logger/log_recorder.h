@@ -101,7 +101,11 @@ class LogRecorder {
   std::int64_t elapsedMs_ = 0;
   std::int64_t byteCount_ = 0;
   bool unsaved_ = false;
+  // Each marker as it is dropped or noted, into a journal beside the rows' own.
+  void JournalMarker(std::size_t marker);
+
   std::vector<Marker> markers_;
+  std::unique_ptr<LogJournal> markersJournal_;  // made with the first marker
   bool markersUnsaved_ = false;          // the file is written; its markers are not yet
   std::filesystem::path markersBeside_;  // the file written
   std::optional<std::filesystem::path> replacedKeptAs_;  // where the file it replaced went

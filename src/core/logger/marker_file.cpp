@@ -1,6 +1,7 @@
 #include "logger/marker_file.h"
 
 #include <charconv>
+#include <map>
 
 namespace rizazovoz {
 namespace {
@@ -90,6 +91,36 @@ MarkerRead ReadMarkers(std::string_view text) {
     read.markers.push_back(std::move(marker));
   }
   return read;
+}
+
+std::filesystem::path MarkerJournalPath(const std::filesystem::path& journal) {
+  std::filesystem::path path = journal;
+  path += ".markers";
+  return path;
+}
+
+std::string MarkerJournalHeader() { return "Marker," + MarkerFileHeader(); }
+
+std::string MarkerJournalLine(std::size_t index, const Marker& marker) {
+  return std::to_string(index) + "," + MarkerLine(marker);
+}
+
+std::vector<Marker> ReadMarkerJournal(std::string_view text) {
+  std::map<std::size_t, Marker> latest;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) break;  // cut short by the crash
+    const std::string_view line = text.substr(0, end + 1);
+    text.remove_prefix(end + 1);
+    std::size_t index = 0;
+    const auto [next, error] = std::from_chars(line.data(), line.data() + line.size(), index);
+    if (error != std::errc() || next == line.data() + line.size() || *next != ',') continue;
+    const MarkerRead one = ReadMarkers(line.substr(static_cast<std::size_t>(next - line.data()) + 1));
+    if (one.markers.size() == 1) latest[index] = one.markers.front();
+  }
+  std::vector<Marker> markers;
+  for (auto& [index, marker] : latest) markers.push_back(std::move(marker));
+  return markers;
 }
 
 }  // namespace rizazovoz

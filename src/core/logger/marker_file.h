@@ -34,4 +34,16 @@ struct MarkerRead {
 
 MarkerRead ReadMarkers(std::string_view text);
 
+// The markers of a recording under way, kept on the disk beside its journal so that a crash
+// loses none: each marker as it is dropped and again whenever its note changes, the last line
+// of each counting.
+//   Marker,Elapsed Time (ms),Note
+//   0,12400,
+//   0,12400,"hesitated"
+std::filesystem::path MarkerJournalPath(const std::filesystem::path& journal);
+std::string MarkerJournalHeader();
+std::string MarkerJournalLine(std::size_t index, const Marker& marker);
+// In the order they were dropped; lines cut short or unreadable are left out.
+std::vector<Marker> ReadMarkerJournal(std::string_view text);
+
 }  // namespace rizazovoz

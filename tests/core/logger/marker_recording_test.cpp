@@ -1,7 +1,10 @@
 // Markers dropped while recording: kept on the log's time line and written beside its file.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "logger/data_logger.h"
+#include "logger/journal_recovery.h"
 #include "logger/marker_sidecar.h"
 #include "logger_fixture.h"
 
@@ -45,6 +48,51 @@ TEST(Markers, TheReplacedLogTakesItsMarkersAlongAndALogWithoutMarkersHasNone) {
   ASSERT_EQ(second.keptAs, r.folder / "kelvolog-2026-12-11-164500.csv");
   EXPECT_FALSE(fs::exists(Sidecar(r))) << "the new log has no markers";
   EXPECT_EQ(readBytes(MarkerFilePath(*second.keptAs)), "Elapsed Time (ms),Note\r\n0,\"first\"\r\n");
+}
+
+// A crash loses no marker: each is on the disk beside the rows' journal as it is dropped and
+// noted, and the recovered log gets its markers file. A marker journal cut short keeps the
+// markers before the cut.
+TEST(Markers, ACrashedRecordingIsRecoveredWithItsMarkers) {
+  TempFolder folder;
+  {
+    LoggerInFolder r;
+    r.logger.SetLogPath(folder.path().string());
+    r.Start();
+    r.Tick(LiveValues{});
+    const std::optional<std::size_t> noted = r.logger.DropMarker();
+    r.Tick(LiveValues{});
+    r.logger.DropMarker("Alarm: RPM>6000 (now 6100)");
+    ASSERT_TRUE(noted);
+    r.logger.NoteMarker(*noted, "hesitated");
+    r.Tick(LiveValues{});
+  }  // no Stop: the journals stay, as after a crash
+  std::vector<fs::path> markerJournals;
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    if (entry.path().string().ends_with(".journal.markers")) markerJournals.push_back(entry.path());
+  }
+  ASSERT_EQ(markerJournals.size(), 1u);
+  {
+    std::ofstream cut(markerJournals[0], std::ios::binary | std::ios::app);
+    cut << "2,1200,\"torn";  // a line the crash cut short
+  }
+  const RecoveredJournals recovered = RecoverJournals(folder.path());
+  ASSERT_EQ(recovered.files.size(), 1u);
+  EXPECT_TRUE(recovered.errors.empty());
+  EXPECT_EQ(readBytes(MarkerFilePath(recovered.files[0])),
+            "Elapsed Time (ms),Note\r\n400,\"hesitated\"\r\n800,\"Alarm: RPM>6000 (now 6100)\"\r\n");
+  EXPECT_FALSE(fs::exists(markerJournals[0]));
+}
+
+// A Stop that writes the log takes its marker journal away with the rows' one.
+TEST(Markers, AStoppedRecordingLeavesNoJournalBehind) {
+  LoggerInFolder r;
+  r.Start();
+  r.logger.DropMarker("one");
+  ASSERT_EQ(r.logger.Stop().error, std::nullopt);
+  for (const auto& entry : fs::directory_iterator(r.folder.path())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".kelvolog")) << entry.path();
+  }
 }
 
 // A failed write loses no marker: the next Stop writes the log and its markers.
