@@ -4,14 +4,20 @@
 #include <ctime>
 #include <string_view>
 
+#include "widget_colours.h"
+
 namespace rizazovoz {
 namespace {
 
+const QColor kAlarmBackground(0xFF, 0x50, 0x50);
+
+// A read-out in alarm turns from silver to red; it stays opaque either way, so that a new
+// value repaints the read-out alone and not the box behind it.
 void ShowLabelAlarm(QLabel* label, bool alarm) {
-  if (label == nullptr || label->autoFillBackground() == alarm) return;
-  label->setAutoFillBackground(alarm);
+  const QColor wanted = alarm ? kAlarmBackground : kSilver;
+  if (label == nullptr || label->palette().color(QPalette::Window) == wanted) return;
   QPalette palette = label->palette();
-  palette.setColor(QPalette::Window, alarm ? QColor(0x80, 0, 0) : QColor(Qt::black));
+  palette.setColor(QPalette::Window, wanted);
   label->setPalette(palette);
 }
 

@@ -100,8 +100,9 @@ TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path set
   timer_->start();
 
   // Called on the link thread: the work is posted to this window's thread, once at a time.
+  // At an interval the 50 ms tick takes what came: the window is not woken for it.
   link_->SetBytesArrivedNotifier([this] {
-    if (servicePosted_.exchange(true)) return;
+    if (!wakeOnBytes_.load() || servicePosted_.exchange(true)) return;
     QMetaObject::invokeMethod(this, &TDashBoardForm::ServiceFast, Qt::QueuedConnection);
   });
 }
@@ -178,6 +179,7 @@ void TDashBoardForm::ApplySpeedUnit(const QString& unit) {
 
 int TDashBoardForm::SetSampleInterval(int milliseconds) {
   session_->SetFastest(false);
+  wakeOnBytes_.store(false);
   fastTimer_->stop();
   session_->SetSampleInterval(milliseconds);
   ShowSampleInterval();
@@ -186,6 +188,7 @@ int TDashBoardForm::SetSampleInterval(int milliseconds) {
 
 void TDashBoardForm::SetFastest() {
   session_->SetFastest(true);
+  wakeOnBytes_.store(true);
   ShowSampleInterval();
   ArmFastTimer();
 }

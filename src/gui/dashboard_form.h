@@ -116,6 +116,7 @@ class TDashBoardForm final : public QMainWindow {
   std::chrono::steady_clock::time_point linkFiguresShownAt_{};
   QTimer* fastTimer_ = nullptr;             // single shot, at the poller's NextServiceAt
   std::atomic<bool> servicePosted_{false};  // a wake-up from the link thread is on its way
+  std::atomic<bool> wakeOnBytes_{false};  // at Fastest: bytes that arrive wake the window
 };
 
 }  // namespace rizazovoz

@@ -8,9 +8,9 @@ namespace rizazovoz {
 namespace {
 
 void setTextColour(QLabel* label, ReadoutColor colour) {
-  QPalette palette = label->palette();
   const QColor wanted = QColor::fromRgb(ReadoutColorRgb(colour));
-  if (palette.color(QPalette::WindowText) == wanted) return;
+  if (label->palette().color(QPalette::WindowText) == wanted) return;
+  QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, wanted);
   label->setPalette(palette);
 }

@@ -127,6 +127,9 @@ TEST_F(Alarms, ARaisedAlarmFramesItsDialRingsAndSaysSinceWhenUntilItIsOver) {
   EXPECT_TRUE(AlarmStatus()->text().startsWith("Alarm: RPM>300 since "))
       << AlarmStatus()->text().toStdString();
   EXPECT_FALSE(Main().controls().ctsGauge->alarm());
+  // A read-out keeps its silver face until its own value is in alarm.
+  EXPECT_EQ(Main().controls().battVolts->palette().color(QPalette::Window), QColor(0xC0, 0xC0, 0xC0));
+  EXPECT_TRUE(Main().controls().battVolts->autoFillBackground());
   ASSERT_EQ(raised.count(), 1);
   EXPECT_TRUE(raised[0][0].toString().startsWith("Alarm: RPM>300 (now "));
 
