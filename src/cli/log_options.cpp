@@ -151,6 +151,8 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::string simTrouble;
   const CLI::Option* simTroubleOption = AddSimTroubleOption(app, simTrouble);
+  std::string faultyActuator;
+  const CLI::Option* faultyActuatorOption = AddSimFaultyActuatorOption(app, faultyActuator);
   app.add_flag("--quiet", o.quiet);
   app.add_flag("--diagnose", o.diagnose);
   app.add_flag("-h,--help", o.help);
@@ -169,6 +171,11 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   }
   if (std::string error =
           TakeSimTrouble(*simTroubleOption, simTrouble, o.link.simulate, o.link.simTrouble);
+      !error.empty()) {
+    result.error = std::move(error);
+  }
+  if (std::string error = TakeSimFaultyActuator(*faultyActuatorOption, faultyActuator,
+                                                o.link.simulate, o.link.simFaultyActuator);
       !error.empty()) {
     result.error = std::move(error);
   }
@@ -224,6 +231,7 @@ std::string LogUsage() {
          "                     [--duration SECONDS] [--rows N]\n"
          "                     [--trigger COND [--pre SECONDS] [--post SECONDS] [--rearm]]\n"
          "                     [--alarm COND]... [--sim-trouble overheating|stalling]\n"
+         "                     [--sim-faulty-actuator NAME]\n"
          "                     [--quiet] [--help] [--version]\n"
          "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
@@ -275,6 +283,10 @@ std::string LogUsage() {
          "                         with --simulate: the engine overheats (coolant above\n"
          "                         105 C a few seconds in, then about every minute) or\n"
          "                         stalls at idle now and then\n"
+         "  --sim-faulty-actuator NAME\n"
+         "                         with --simulate: that actuator does nothing when tested\n"
+         "                         (rpm-control, fix-advance, iac-calibration, egr-solenoid,\n"
+         "                         egr-stepper, radiator-fan, canister-purge, fuel-pump)\n"
          "  --quiet                no status line (the file's name and the link's losses are\n"
          "                         still told)\n"
          "  --diagnose             check the cable, the port and the ECU step by step and say\n"

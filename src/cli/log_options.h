@@ -6,7 +6,8 @@
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
 //                 [--out FILE|-] [--overwrite] [--decimal-comma] [--duration SECONDS] [--rows N]
 //                 [--trigger COND [--pre SECONDS] [--post SECONDS] [--rearm]] [--alarm COND]...
-//                 [--sim-trouble overheating|stalling] [--quiet] [--help] [--version]
+//                 [--sim-trouble overheating|stalling] [--sim-faulty-actuator NAME]
+//                 [--quiet] [--help] [--version]
 //   rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]
 // --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
 // factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that

@@ -128,6 +128,8 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--overwrite", "yes"},
       {"--sim-trouble", "stalling"},  // no simulated engine
       {"--simulate", "--sim-trouble", "stall"},
+      {"--sim-faulty-actuator", "fuel-pump"},  // no simulated engine
+      {"--simulate", "--sim-faulty-actuator", "pump"},
       {"--trigger", "CTS>105", "--pre", "-1"},
       {"--trigger", "CTS>105", "--pre", "601"},  // the ring is held in memory
       {"--trigger", "CTS>105", "--post", "nan"},
