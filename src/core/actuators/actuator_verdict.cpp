@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
+#include "actuators/actuator_tests.h"
 #include "ecudefs/data_defs.h"
 #include "ecudefs/status_defs.h"
 #include "text/csv_string.h"
@@ -102,7 +104,7 @@ std::string RangeText(Range range, const std::string& unit) {
 }
 
 ActuatorJudgement CannotJudge(const std::string& why) {
-  return {Verdict::kCannotBeJudged, "cannot be judged from the ECU's values: " + why};
+  return {ActuatorVerdict::kCannotBeJudged, "cannot be judged from the ECU's values: " + why};
 }
 
 // A share of readings within `band` of `target`, after the engine had time to settle.
@@ -125,13 +127,13 @@ ActuatorJudgement HoldsValue(const TestRecording& r, const Phases& p, const Read
                                unit + " in " + std::to_string(held) + " of " +
                                std::to_string(settled.size()) + " readings)";
   if (static_cast<double>(held) < kShareInBand * static_cast<double>(settled.size())) {
-    return {Verdict::kDidNotRespond, heldText};
+    return {ActuatorVerdict::kDidNotRespond, heldText};
   }
   std::string evidence = heldText;
   if (!p.before.empty() && inBand(*p.before.back())) {
     evidence += "; it read so before the test as well";
   }
-  return {Verdict::kResponded, evidence};
+  return {ActuatorVerdict::kResponded, evidence};
 }
 
 // A position monitor that moves at all during the test or in the seconds after it.
@@ -144,9 +146,9 @@ ActuatorJudgement Moves(const Phases& p, const Reading& read, const std::string&
   range.low = std::min(range.low, start);
   range.high = std::max(range.high, start);
   if (range.high - range.low >= kLeastMovement) {
-    return {Verdict::kResponded, what + " moved " + RangeText(range, " %")};
+    return {ActuatorVerdict::kResponded, what + " moved " + RangeText(range, " %")};
   }
-  return {Verdict::kDidNotRespond, what + " stayed " + RangeText(range, " %")};
+  return {ActuatorVerdict::kDidNotRespond, what + " stayed " + RangeText(range, " %")};
 }
 
 // What one value shows of an on/off actuator: something it did, something it should have
@@ -212,8 +214,8 @@ ActuatorJudgement FromClues(const std::vector<Clue>& clues) {
   const auto any = [&](Clue::Kind kind) {
     return std::any_of(clues.begin(), clues.end(), [&](const Clue& c) { return c.kind == kind; });
   };
-  if (any(Clue::kShowsResponse)) return {Verdict::kResponded, Joined(clues, Clue::kShowsResponse)};
-  if (any(Clue::kShowsNone)) return {Verdict::kDidNotRespond, Joined(clues, Clue::kShowsNone)};
+  if (any(Clue::kShowsResponse)) return {ActuatorVerdict::kResponded, Joined(clues, Clue::kShowsResponse)};
+  if (any(Clue::kShowsNone)) return {ActuatorVerdict::kDidNotRespond, Joined(clues, Clue::kShowsNone)};
   const std::string notes = Joined(clues, Clue::kSilent);
   return CannotJudge(notes.empty() ? "none of them shows this actuator" : notes);
 }
@@ -237,42 +239,42 @@ ActuatorJudgement EgrStep(const TestRecording& r, const Phases& p) {
   const std::string seen = "EGR went from " + Whole(start) + " to " +
                            Whole(commanded > start ? range.high : range.low) + " (commanded " +
                            Whole(commanded) + ")";
-  if (towards >= kLeastMovement) return {Verdict::kResponded, seen};
-  return {Verdict::kDidNotRespond, "EGR stayed " + RangeText(range, "") + " (commanded " +
+  if (towards >= kLeastMovement) return {ActuatorVerdict::kResponded, seen};
+  return {ActuatorVerdict::kDidNotRespond, "EGR stayed " + RangeText(range, "") + " (commanded " +
                                        Whole(commanded) + ")"};
 }
 
 }  // namespace
 
-std::string_view VerdictText(Verdict verdict) {
+std::string_view VerdictText(ActuatorVerdict verdict) {
   switch (verdict) {
-    case Verdict::kResponded:
+    case ActuatorVerdict::kResponded:
       return "responded";
-    case Verdict::kDidNotRespond:
+    case ActuatorVerdict::kDidNotRespond:
       return "did not respond";
-    case Verdict::kCannotBeJudged:
+    case ActuatorVerdict::kCannotBeJudged:
       break;
   }
   return "cannot be judged";
 }
 
 EcuSignals SignalsOf(std::string_view identity) {
-  EcuSignals signals;
-  signals.ignAdvance = ReportsType(identity, kIgnAdvanceType);
-  signals.iacAdjMon = ReportsType(identity, kIacAdjMonType);
-  signals.egr = ReportsType(identity, kEgrType);
-  signals.evapPurge = ReportsType(identity, kPurgeType);
-  signals.batteryVolts = ReportsType(identity, kBatteryType);
-  signals.radiatorFanBit = StatusBitNamed(identity, "Radiator Fan");
-  signals.canisterPurgeBit = StatusBitNamed(identity, "Evap. Can. Purge");
-  signals.egrValveBit = StatusBitNamed(identity, "EGR Valve");
-  signals.fuelPumpBit = StatusBitNamed(identity, "Fuel Pump");
-  return signals;
+  EcuSignals found;
+  found.ignAdvance = ReportsType(identity, kIgnAdvanceType);
+  found.iacAdjMon = ReportsType(identity, kIacAdjMonType);
+  found.egr = ReportsType(identity, kEgrType);
+  found.evapPurge = ReportsType(identity, kPurgeType);
+  found.batteryVolts = ReportsType(identity, kBatteryType);
+  found.radiatorFanBit = StatusBitNamed(identity, "Radiator Fan");
+  found.canisterPurgeBit = StatusBitNamed(identity, "Evap. Can. Purge");
+  found.egrValveBit = StatusBitNamed(identity, "EGR Valve");
+  found.fuelPumpBit = StatusBitNamed(identity, "Fuel Pump");
+  return found;
 }
 
 int TargetIdleRpm(int value) { return static_cast<int>(std::lround((value & 0xFF) * 7.843)); }
 
-ActuatorJudgement Judge(const TestRecording& r, const EcuSignals& signals) {
+ActuatorJudgement Judge(const TestRecording& r, const EcuSignals& ecu) {
   const Phases p(r);
   if (p.during.empty() || p.start == nullptr) {
     return CannotJudge("no values arrived during the test");
@@ -282,31 +284,49 @@ ActuatorJudgement Judge(const TestRecording& r, const EcuSignals& signals) {
       return HoldsValue(r, p, EngineSpeed, TargetIdleRpm(r.value), kIdleBandRpm,
                         kIdleSettleSeconds, kIdleHoldSeconds, "engine speed", " rpm");
     case 2:
-      if (!signals.ignAdvance) return CannotJudge("this ECU reports no ignition advance");
+      if (!ecu.ignAdvance) return CannotJudge("this ECU reports no ignition advance");
       return HoldsValue(r, p, IgnAdvance, kFixedAdvance, kAdvanceBandDegrees,
                         kAdvanceSettleSeconds, kAdvanceSettleSeconds, "ignition advance", "°");
     case 3:
-      if (!signals.iacAdjMon) return CannotJudge("this ECU reports no IAC Adj Mon");
+      if (!ecu.iacAdjMon) return CannotJudge("this ECU reports no IAC Adj Mon");
       return Moves(p, IacAdjMon, "IAC Adj Mon");
     case 4:
-      return FromClues({FlagClue(p, signals.egrValveBit, "EGR Valve"),
-                        RiseClue(p, signals.egr, Egr, "EGR")});
+      return FromClues({FlagClue(p, ecu.egrValveBit, "EGR Valve"),
+                        RiseClue(p, ecu.egr, Egr, "EGR")});
     case 5:
-      if (!signals.egr) return CannotJudge("this ECU reports no EGR position");
+      if (!ecu.egr) return CannotJudge("this ECU reports no EGR position");
       return EgrStep(r, p);
     case 6:
-      return FromClues({FlagClue(p, signals.radiatorFanBit, "Radiator Fan"),
-                        DipClue(p, signals.batteryVolts)});
+      return FromClues({FlagClue(p, ecu.radiatorFanBit, "Radiator Fan"),
+                        DipClue(p, ecu.batteryVolts)});
     case 7:
-      return FromClues({FlagClue(p, signals.canisterPurgeBit, "Evap. Can. Purge"),
-                        RiseClue(p, signals.evapPurge, Purge, "purge duty")});
+      return FromClues({FlagClue(p, ecu.canisterPurgeBit, "Evap. Can. Purge"),
+                        RiseClue(p, ecu.evapPurge, Purge, "purge duty")});
     case 8:
-      return FromClues({FlagClue(p, signals.fuelPumpBit, "Fuel Pump"),
-                        DipClue(p, signals.batteryVolts)});
+      return FromClues({FlagClue(p, ecu.fuelPumpBit, "Fuel Pump"),
+                        DipClue(p, ecu.batteryVolts)});
     default:
       break;
   }
   return CannotJudge("no such test");
+}
+
+JudgedTest JudgedTestOf(TestRecording recording, const EcuSignals& ecu) {
+  JudgedTest judged;
+  if (recording.test >= 1 && recording.test <= static_cast<int>(ActuatorTests().size())) {
+    judged.title = std::string(ActuatorTests()[static_cast<std::size_t>(recording.test - 1)].title);
+  }
+  judged.judgement = Judge(recording, ecu);
+  judged.recording = std::move(recording);
+  return judged;
+}
+
+std::string VerdictLine(const JudgedTest& judged) {
+  const std::string& evidence = judged.judgement.evidence;
+  const std::string_view verdict = VerdictText(judged.judgement.verdict);
+  // The evidence of a test that cannot be judged says so itself.
+  if (evidence.starts_with(verdict)) return judged.title + ": " + evidence + ".";
+  return judged.title + ": " + std::string(verdict) + ", " + evidence + ".";
 }
 
 }  // namespace rizazovoz

@@ -11,13 +11,13 @@
 
 namespace rizazovoz {
 
-enum class Verdict { kResponded, kDidNotRespond, kCannotBeJudged };
+enum class ActuatorVerdict { kResponded, kDidNotRespond, kCannotBeJudged };
 
 // "responded", "did not respond", "cannot be judged".
-std::string_view VerdictText(Verdict verdict);
+std::string_view VerdictText(ActuatorVerdict verdict);
 
 struct ActuatorJudgement {
-  Verdict verdict = Verdict::kCannotBeJudged;
+  ActuatorVerdict verdict = ActuatorVerdict::kCannotBeJudged;
   std::string evidence;  // in words, for the window and the report
   bool operator==(const ActuatorJudgement&) const = default;
 };
@@ -43,6 +43,17 @@ inline constexpr int kFixedAdvance = 16;
 // The engine speed "RPM Control" should hold for the value it sent.
 int TargetIdleRpm(int value);
 
-ActuatorJudgement Judge(const TestRecording& recording, const EcuSignals& signals);
+ActuatorJudgement Judge(const TestRecording& recording, const EcuSignals& ecu);
+
+// A test that was run, as the window shows it and the workshop report lists it.
+struct JudgedTest {
+  std::string title;  // "Fix Advance", ...
+  TestRecording recording;
+  ActuatorJudgement judgement;
+};
+
+JudgedTest JudgedTestOf(TestRecording recording, const EcuSignals& ecu);
+// "Fix Advance: responded, ignition advance read at 16° ...", in one line.
+std::string VerdictLine(const JudgedTest& judged);
 
 }  // namespace rizazovoz

@@ -9,7 +9,7 @@
 namespace rizazovoz {
 namespace {
 
-using V = Verdict;
+using V = ActuatorVerdict;
 
 // A recording of one test: readings every quarter second from 2 s before "Set" to 3 s after
 // "Cancel", each made by `shape` from the time since "Set".
@@ -45,7 +45,7 @@ struct Case {
   const char* name;
   const EcuSignals& signals;
   TestRecording recording;
-  Verdict verdict;
+  ActuatorVerdict verdict;
   const char* evidence;  // a part of it that names the reason
 };
 
@@ -153,6 +153,19 @@ TEST(ActuatorVerdict, SignalsFollowTheEcusSlotsAndStatusBits) {
   EXPECT_EQ(SignalsOf("1702").fuelPumpBit, 5);
   EXPECT_EQ(TargetIdleRpm(102), 800);
   EXPECT_EQ(TargetIdleRpm(255), 2000);
+}
+
+TEST(ActuatorVerdict, TheVerdictLineNamesTheTestTheVerdictAndTheEvidence) {
+  TestRecording r{6, 0, 2.0, {}};
+  for (double t = -1; t <= 3; t += 1) r.samples.push_back(TestSample{.seconds = t, .batteryVolts = 13.8F});
+  const JudgedTest judged = JudgedTestOf(r, kBare);
+  EXPECT_EQ(judged.title, "Radiator Fan Control");
+  EXPECT_EQ(VerdictLine(judged),
+            "Radiator Fan Control: cannot be judged from the ECU's values: this ECU reports no "
+            "\"Radiator Fan\" flag.");
+  r.samples[2].batteryVolts = 13.0F;
+  EXPECT_EQ(VerdictLine(JudgedTestOf(r, kBare)),
+            "Radiator Fan Control: responded, the battery dipped from 13.8 V to 13.0 V.");
 }
 
 }  // namespace
