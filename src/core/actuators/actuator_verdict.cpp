@@ -31,8 +31,8 @@ constexpr int kIdleBandRpm = 100;
 constexpr double kAdvanceSettleSeconds = 1.0;
 constexpr int kAdvanceBandDegrees = 1;
 constexpr double kShareInBand = 0.9;
-constexpr int kLeastMovement = 3;     // of a position monitor, in its units
-constexpr int kLeastDutyRise = 10;    // of purge duty or EGR, points
+constexpr int kLeastMovement = 3;       // of a position monitor, in its units
+constexpr int kLeastDutyRise = 10;      // of purge duty or EGR, points
 constexpr double kLeastDipVolts = 0.2;  // a motor switched on pulls the battery down
 
 bool ReportsType(std::string_view identity, int typeCode) {
@@ -71,9 +71,12 @@ struct Phases {
 
   explicit Phases(const TestRecording& r) {
     for (const TestSample& s : r.samples) {
-      if (s.seconds < 0) before.push_back(&s);
-      else if (!r.cancelSeconds || s.seconds <= *r.cancelSeconds) during.push_back(&s);
-      else after.push_back(&s);
+      if (s.seconds < 0)
+        before.push_back(&s);
+      else if (!r.cancelSeconds || s.seconds <= *r.cancelSeconds)
+        during.push_back(&s);
+      else
+        after.push_back(&s);
     }
     start = !before.empty() ? before.back() : !during.empty() ? during.front() : nullptr;
   }
@@ -168,8 +171,8 @@ Clue FlagClue(const Phases& p, std::optional<int> bit, std::string_view name) {
   const bool onAtStart = was;
   for (const TestSample* s : p.during) {
     if (!was && on(*s)) {
-      return {Clue::kShowsResponse, "the " + quoted + " flag turned on " + SecondsText(s->seconds) +
-                                        " after Set"};
+      return {Clue::kShowsResponse,
+              "the " + quoted + " flag turned on " + SecondsText(s->seconds) + " after Set"};
     }
     was = on(*s);
   }
@@ -214,8 +217,10 @@ ActuatorJudgement FromClues(const std::vector<Clue>& clues) {
   const auto any = [&](Clue::Kind kind) {
     return std::any_of(clues.begin(), clues.end(), [&](const Clue& c) { return c.kind == kind; });
   };
-  if (any(Clue::kShowsResponse)) return {ActuatorVerdict::kResponded, Joined(clues, Clue::kShowsResponse)};
-  if (any(Clue::kShowsNone)) return {ActuatorVerdict::kDidNotRespond, Joined(clues, Clue::kShowsNone)};
+  if (any(Clue::kShowsResponse))
+    return {ActuatorVerdict::kResponded, Joined(clues, Clue::kShowsResponse)};
+  if (any(Clue::kShowsNone))
+    return {ActuatorVerdict::kDidNotRespond, Joined(clues, Clue::kShowsNone)};
   const std::string notes = Joined(clues, Clue::kSilent);
   return CannotJudge(notes.empty() ? "none of them shows this actuator" : notes);
 }
@@ -240,8 +245,8 @@ ActuatorJudgement EgrStep(const TestRecording& r, const Phases& p) {
                            Whole(commanded > start ? range.high : range.low) + " (commanded " +
                            Whole(commanded) + ")";
   if (towards >= kLeastMovement) return {ActuatorVerdict::kResponded, seen};
-  return {ActuatorVerdict::kDidNotRespond, "EGR stayed " + RangeText(range, "") + " (commanded " +
-                                       Whole(commanded) + ")"};
+  return {ActuatorVerdict::kDidNotRespond,
+          "EGR stayed " + RangeText(range, "") + " (commanded " + Whole(commanded) + ")"};
 }
 
 }  // namespace
@@ -281,30 +286,29 @@ ActuatorJudgement Judge(const TestRecording& r, const EcuSignals& ecu) {
   }
   switch (r.test) {
     case 1:
-      return HoldsValue(r, p, EngineSpeed, TargetIdleRpm(r.value), kIdleBandRpm,
-                        kIdleSettleSeconds, kIdleHoldSeconds, "engine speed", " rpm");
+      return HoldsValue(r, p, EngineSpeed, TargetIdleRpm(r.value), kIdleBandRpm, kIdleSettleSeconds,
+                        kIdleHoldSeconds, "engine speed", " rpm");
     case 2:
       if (!ecu.ignAdvance) return CannotJudge("this ECU reports no ignition advance");
-      return HoldsValue(r, p, IgnAdvance, kFixedAdvance, kAdvanceBandDegrees,
-                        kAdvanceSettleSeconds, kAdvanceSettleSeconds, "ignition advance", "°");
+      return HoldsValue(r, p, IgnAdvance, kFixedAdvance, kAdvanceBandDegrees, kAdvanceSettleSeconds,
+                        kAdvanceSettleSeconds, "ignition advance", "°");
     case 3:
       if (!ecu.iacAdjMon) return CannotJudge("this ECU reports no IAC Adj Mon");
       return Moves(p, IacAdjMon, "IAC Adj Mon");
     case 4:
-      return FromClues({FlagClue(p, ecu.egrValveBit, "EGR Valve"),
-                        RiseClue(p, ecu.egr, Egr, "EGR")});
+      return FromClues(
+          {FlagClue(p, ecu.egrValveBit, "EGR Valve"), RiseClue(p, ecu.egr, Egr, "EGR")});
     case 5:
       if (!ecu.egr) return CannotJudge("this ECU reports no EGR position");
       return EgrStep(r, p);
     case 6:
-      return FromClues({FlagClue(p, ecu.radiatorFanBit, "Radiator Fan"),
-                        DipClue(p, ecu.batteryVolts)});
+      return FromClues(
+          {FlagClue(p, ecu.radiatorFanBit, "Radiator Fan"), DipClue(p, ecu.batteryVolts)});
     case 7:
       return FromClues({FlagClue(p, ecu.canisterPurgeBit, "Evap. Can. Purge"),
                         RiseClue(p, ecu.evapPurge, Purge, "purge duty")});
     case 8:
-      return FromClues({FlagClue(p, ecu.fuelPumpBit, "Fuel Pump"),
-                        DipClue(p, ecu.batteryVolts)});
+      return FromClues({FlagClue(p, ecu.fuelPumpBit, "Fuel Pump"), DipClue(p, ecu.batteryVolts)});
     default:
       break;
   }

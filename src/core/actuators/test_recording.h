@@ -28,18 +28,18 @@ struct TestSample {
 TestSample SampleOf(const LiveValues& values, double seconds);
 
 struct TestRecording {
-  int test = 0;                        // 1..8
-  int value = 0;                       // the value "Set" sent with it
-  std::optional<double> cancelSeconds; // from "Set"; none when the test was not ended
-  std::vector<TestSample> samples;     // in time order, the ones before "Set" first
+  int test = 0;                         // 1..8
+  int value = 0;                        // the value "Set" sent with it
+  std::optional<double> cancelSeconds;  // from "Set"; none when the test was not ended
+  std::vector<TestSample> samples;      // in time order, the ones before "Set" first
 };
 
 // Fed after every poll with the current values and the time on a steady clock (seconds,
 // any origin). Records one test at a time: a new "Set" ends the one under way.
 class TestRecorder {
  public:
-  static constexpr double kBeforeSeconds = 3.0;  // kept from before "Set"
-  static constexpr double kAfterSeconds = 4.0;   // recorded after "Cancel"
+  static constexpr double kBeforeSeconds = 3.0;     // kept from before "Set"
+  static constexpr double kAfterSeconds = 4.0;      // recorded after "Cancel"
   static constexpr double kLongestSeconds = 300.0;  // of a test; later samples are dropped
 
   void Started(int test, int value, double now);
