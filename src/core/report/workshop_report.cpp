@@ -9,6 +9,9 @@
 namespace rizazovoz {
 namespace {
 
+// Spacing as attributes too: not every HTML renderer (the PDF's) reads it from the style.
+constexpr std::string_view kTable = "<table cellspacing=\"0\" cellpadding=\"3\">\n";
+
 // Read-outs whose captions do not name their unit.
 std::string UnitOf(const std::string& caption, const DisplaySettings& display) {
   const std::string degrees = display.fahrenheit() ? "°F" : "°C";
@@ -79,7 +82,7 @@ std::string FaultListHtml(const std::string& text) {
     }
   }
   if (entries.empty()) return "<p>None</p>\n";
-  std::string html = "<table class=\"list\">\n";
+  std::string html = std::string(kTable);
   for (const auto& [code, description] : entries) {
     html += "<tr><th>" + EscapeHtml(code) + "</th><td>" + EscapeHtml(description) + "</td></tr>\n";
   }
@@ -196,7 +199,7 @@ std::string WorkshopReportHtml(const WorkshopSession& session, PlotEmbedding emb
           (session.technicianNotes.empty() ? "None" : EscapeHtmlLines(session.technicianNotes)) +
           "</p>\n";
 
-  html += "<h2>Engine control unit</h2>\n<table>\n";
+  html += "<h2>Engine control unit</h2>\n" + std::string(kTable);
   html += Row("Interface", session.interfaceName.empty() ? "None" : session.interfaceName);
   if (session.identity.empty()) {
     html += Row("ECU", "No ECU answered");
@@ -213,12 +216,12 @@ std::string WorkshopReportHtml(const WorkshopSession& session, PlotEmbedding emb
     if (session.statusRows.empty()) {
       html += "<p>This ECU reports none.</p>\n";
     } else {
-      html += "<table>\n";
+      html += kTable;
       for (const StatusRow& row : session.statusRows) html += Row(row.name, row.state);
       html += "</table>\n";
     }
 
-    html += "<h2>Live values</h2>\n<table>\n";
+    html += "<h2>Live values</h2>\n" + std::string(kTable);
     for (const SnapshotRow& row : session.snapshot) {
       html += Row(row.name, row.unit.empty() ? row.value : row.value + " " + row.unit);
     }
