@@ -155,6 +155,11 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   const CLI::Option* faultyActuatorOption = AddSimFaultyActuatorOption(app, faultyActuator);
   app.add_flag("--quiet", o.quiet);
   app.add_flag("--diagnose", o.diagnose);
+  app.add_option("--report", o.reportPath)
+      ->type_name("FILE.html")
+      ->check([](const std::string& path) {
+        return path.empty() || path == "-" ? "--report needs a file name" : std::string();
+      });
   app.add_flag("-h,--help", o.help);
   app.add_flag("--version", o.version);
 
@@ -214,6 +219,9 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   if (o.diagnose && !o.link.replayPath.empty()) {
     result.error = "--diagnose checks a live interface: it does not go with --replay";
   }
+  if (o.diagnose && !o.reportPath.empty()) {
+    result.error = "--diagnose and --report are two different runs: choose one";
+  }
   if (pace && o.link.replayPath.empty()) {
     result.error = "--speed N|max sets the pace of a replay: it needs --replay FILE";
   }
@@ -234,6 +242,9 @@ std::string LogUsage() {
          "                     [--sim-faulty-actuator NAME]\n"
          "                     [--quiet] [--help] [--version]\n"
          "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
+         "       rizazovoz-log --report FILE.html [--port PATH | --simulate[=ID] |\n"
+         "                     --replay FILE] [--baud N] [--units C|F] [--speed MPH|KPH]\n"
+         "                     [--overwrite] [--decimal-comma]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
          "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
@@ -290,7 +301,11 @@ std::string LogUsage() {
          "  --quiet                no status line (the file's name and the link's losses are\n"
          "                         still told)\n"
          "  --diagnose             check the cable, the port and the ECU step by step and say\n"
-         "                         how to mend what fails; exit code 0 when nothing did\n";
+         "                         how to mend what fails; exit code 0 when nothing did\n"
+         "  --report FILE.html     connect, read the ECU through once and write a workshop\n"
+         "                         report: identity, faults with their descriptions, switches\n"
+         "                         and outputs, every live value (an existing FILE is kept\n"
+         "                         unless --overwrite)\n";
 }
 
 }  // namespace rizazovoz

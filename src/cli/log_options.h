@@ -9,6 +9,8 @@
 //                 [--sim-trouble overheating|stalling] [--sim-faulty-actuator NAME]
 //                 [--quiet] [--help] [--version]
 //   rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]
+//   rizazovoz-log --report FILE.html [--port PATH | --simulate[=ID] | --replay FILE] [--baud N]
+//                 [--units C|F] [--speed MPH|KPH] [--overwrite] [--decimal-comma]
 // --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
 // factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that
 // two runs write the same file). --trigger arms the recording instead of starting it; the
@@ -52,6 +54,7 @@ struct LogOptions {
   std::vector<ValueCondition> alarms;  // told on standard error as they are raised and cleared
   bool quiet = false;
   bool diagnose = false;  // check the connection step by step instead of logging
+  std::string reportPath;  // --report: a workshop report of the ECU instead of logging
   bool help = false;
   bool version = false;
 };

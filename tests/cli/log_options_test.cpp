@@ -36,6 +36,9 @@ TEST(LogOptions, AcceptedCommandLines) {
   EXPECT_EQ(o.baudRate, "7812");
   EXPECT_TRUE(o.diagnose);
   EXPECT_TRUE(o.decimalComma);
+  EXPECT_EQ(
+      ParseLogOptions({"--simulate", "--report", "car.html", "--overwrite"}).options.reportPath,
+      "car.html");
 }
 
 // --speed carries the speed units and, with --replay, the replay's pace, in either order.
@@ -129,6 +132,9 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--sim-trouble", "stalling"},  // no simulated engine
       {"--simulate", "--sim-trouble", "stall"},
       {"--sim-faulty-actuator", "fuel-pump"},  // no simulated engine
+      {"--report"},
+      {"--report", "-"},
+      {"--report", "r.html", "--diagnose"},
       {"--simulate", "--sim-faulty-actuator", "pump"},
       {"--trigger", "CTS>105", "--pre", "-1"},
       {"--trigger", "CTS>105", "--pre", "601"},  // the ring is held in memory
