@@ -98,9 +98,7 @@ constexpr const char* kStyle =
     "h1{font-size:18pt;margin-bottom:2pt;}"
     "h2{font-size:13pt;margin-top:14pt;border-bottom:1px solid #888;}"
     "h3{font-size:11pt;margin-top:8pt;}"
-    "table{border-collapse:collapse;}"
-    "th{text-align:left;padding:1pt 10pt 1pt 0;font-weight:bold;}"
-    "td{padding:1pt 10pt 1pt 0;}"
+    "th{text-align:left;font-weight:bold;}"
     ".responded{color:#060;}.did-not-respond{color:#a00;}.cannot-be-judged{color:#850;}";
 
 // Evidence is written to follow a verdict; on its own line it starts a sentence.
