@@ -44,7 +44,7 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
 
   auto* area = new QWidget(this);
   area->setObjectName(QStringLiteral("ActuatorArea"));
-  area->setFixedSize(360, 566);
+  area->setFixedSize(360, 512);
   area->setAutoFillBackground(true);
   setColours(area, Qt::black, kSilver);
   area->setFont(fontWithCellHeight(11));
@@ -116,10 +116,11 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
   setColours(activityLabel_, kActivityBackground, Qt::white);
   activityLabel_->hide();
 
-  // Under it, the verdict of the last test, which stays until the next test is judged.
+  // In the same place while no test is held: the verdict of the last test, which stays until
+  // the next one is judged. The window keeps to a netbook's screen.
   verdictLabel_ = new QLabel(area);
   verdictLabel_->setObjectName(QStringLiteral("Verdict_Label"));
-  verdictLabel_->setGeometry(8, 494, 321, 64);
+  verdictLabel_->setGeometry(8, 454, 321, 56);
   verdictLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   verdictLabel_->setWordWrap(true);
   verdictLabel_->setFont(fontWithCellHeight(12));
@@ -202,7 +203,7 @@ void TActuatorForm::Command(const ActuatorCommand& command) {
     return;
   }
   recorder_.Started(static_cast<int>(command.mode), command.value, Now());
-  ShowVerdict(QStringLiteral("Watching the engine: press Cancel to end the test and judge it."));
+  ShowVerdict(QStringLiteral("Watching the engine: Cancel ends the test, then it is judged."));
 }
 
 double TActuatorForm::Now() const {
@@ -217,6 +218,7 @@ void TActuatorForm::ShowActivity() {
   const QString text = QString::fromStdString(activity_.Text());
   if (activityLabel_->text() != text) activityLabel_->setText(text);
   activityLabel_->setVisible(!text.isEmpty());
+  verdictLabel_->setVisible(text.isEmpty());
 }
 
 void TActuatorForm::ObserveEcu() {
