@@ -144,7 +144,6 @@ void TWorkshopReportForm::WriteBtnClick() {
   QByteArray pdf = WorkshopReportPdf(session);
   QByteArray html = QByteArray::fromStdString(WorkshopReportHtml(session));
   const QString htmlPath = HtmlCopyOf(pdfPath);
-  written_ = false;
   write_->setEnabled(false);
   outcome_->setText(QStringLiteral("Writing %1...").arg(pdfPath));
   QPointer<TWorkshopReportForm> self(this);
@@ -164,7 +163,6 @@ void TWorkshopReportForm::WriteBtnClick() {
 }
 
 void TWorkshopReportForm::Written(const QString& message, bool failed) {
-  written_ = true;
   write_->setEnabled(true);
   outcome_->setText(failed ? QString() : message);
   if (failed) ShowError(message);

@@ -29,7 +29,6 @@ class TWorkshopReportForm final : public OptionDialog {
   // What the report holds if written now, dated `dateTime`.
   WorkshopSession Session(const std::string& dateTime) const;
   void WriteBtnClick();
-  bool writing() const { return writer_.joinable() && !written_; }
 
  private:
   void BrowseBtnClick();
@@ -44,7 +43,6 @@ class TWorkshopReportForm final : public OptionDialog {
   QPushButton* write_ = nullptr;
   QLabel* outcome_ = nullptr;
   std::thread writer_;
-  bool written_ = false;
 };
 
 }  // namespace rizazovoz

@@ -85,6 +85,13 @@ TEST(WorkshopReportDialog, WritesThePdfAndItsHtmlCopyFromFileMenu) {
   main.show();
   main.Connect1Click();
   ASSERT_TRUE(guitest::WaitFor([&] { return main.session().values().engineSpeed > 0; }));
+  // A short recording, whose four graphs go into the report.
+  ScratchFolder folder;
+  TDataLoggerForm& logger = windows.dataLogger();
+  logger.SetLogPath(QString::fromStdString(folder.path.string()));
+  logger.findChild<QPushButton*>(QStringLiteral("DL_Start_Button"))->click();
+  ASSERT_TRUE(guitest::WaitFor([&] { return logger.logger().SampleCount() >= 3; }));
+  logger.findChild<QPushButton*>(QStringLiteral("DL_Stop_Button"))->click();
 
   QAction* item = main.findChild<QAction*>(QStringLiteral("WorkshopReport1"));
   ASSERT_NE(item, nullptr);
@@ -92,7 +99,6 @@ TEST(WorkshopReportDialog, WritesThePdfAndItsHtmlCopyFromFileMenu) {
   item->trigger();
   TWorkshopReportForm& form = windows.workshopReport();
   EXPECT_TRUE(form.isVisible());
-  ScratchFolder folder;
   const std::filesystem::path pdf = folder.path / "car.pdf";
   form.findChild<QPlainTextEdit*>(QStringLiteral("VehicleNotes"))->setPlainText("Estate XY34 ZZZ");
   form.findChild<QPlainTextEdit*>(QStringLiteral("TechnicianNotes"))
@@ -108,7 +114,7 @@ TEST(WorkshopReportDialog, WritesThePdfAndItsHtmlCopyFromFileMenu) {
   const std::string html = ReadFile(folder.path / "car.html");
   for (const char* expected :
        {"<tr><th>ECU identity</th><td>1103</td></tr>", "Estate XY34 ZZZ", "Checked the idle.",
-        "<h2>Live values</h2>", "<h3>Present now</h3>"}) {
+        "<h2>Live values</h2>", "<h3>Present now</h3>", "<h2>Recorded graphs</h2>"}) {
     EXPECT_NE(html.find(expected), std::string::npos) << expected;
   }
   // A name that cannot be written is said so, and the dialog stays usable.
