@@ -88,13 +88,15 @@ void CheckDecimal(const std::optional<std::string>& typed, std::optional<long lo
 bool SameOptions(const StartupOptions& a, const StartupOptions& b) {
   return a.simulate == b.simulate && a.simulatedIdentity == b.simulatedIdentity &&
          a.portPath == b.portPath && a.capturePath == b.capturePath &&
-         a.replayPath == b.replayPath && a.simTrouble == b.simTrouble && a.connect == b.connect && a.dataFolder == b.dataFolder &&
+         a.replayPath == b.replayPath && a.simTrouble == b.simTrouble &&
+         a.simFaultyActuator == b.simFaultyActuator && a.connect == b.connect && a.dataFolder == b.dataFolder &&
          a.help == b.help && a.version == b.version;
 }
 
 bool SameOptions(const ecusim::Options& a, const ecusim::Options& b) {
   return a.identity == b.identity && a.baudRate == b.baudRate && a.device == b.device &&
-         a.lineEchoes == b.lineEchoes && a.trouble == b.trouble && a.seed == b.seed && a.help == b.help &&
+         a.lineEchoes == b.lineEchoes && a.trouble == b.trouble &&
+         a.faultyActuator == b.faultyActuator && a.seed == b.seed && a.help == b.help &&
          a.version == b.version;
 }
 
@@ -106,6 +108,7 @@ void CheckStartupOptions(const std::vector<std::string>& arguments) {
   FUZZ_CHECK(options.replayPath.empty() || (!options.simulate && options.portPath.empty()));
   FUZZ_CHECK(options.simulatedIdentity.size() == 4);
   FUZZ_CHECK(options.simulate || options.simTrouble == EngineTrouble::kNone);
+  FUZZ_CHECK(options.simulate || options.simFaultyActuator == EngineTest::kNone);
   for (const char ch : options.simulatedIdentity) {
     FUZZ_CHECK((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'));
   }
@@ -118,6 +121,10 @@ void CheckStartupOptions(const std::vector<std::string>& arguments) {
   if (!options.capturePath.empty()) again.push_back("--capture=" + options.capturePath);
   if (options.simTrouble != EngineTrouble::kNone) {
     again.push_back("--sim-trouble=" + std::string(EngineTroubleName(options.simTrouble)));
+  }
+  if (options.simFaultyActuator != EngineTest::kNone) {
+    again.push_back("--sim-faulty-actuator=" +
+                    std::string(ActuatorName(options.simFaultyActuator)));
   }
   if (options.connect) again.push_back("--connect");
   if (options.dataFolder) again.push_back("--data-folder");
@@ -148,7 +155,7 @@ void CheckLogOptions(const std::vector<std::string>& arguments) {
       "--port",        "--replay",    "--capture", "--baud",      "--sample-ms",
       "--channels",    "--interval-ms", "--time-base", "--units", "--speed",
       "--flow-rate",   "--out",       "--duration", "--rows",    "--sim-trouble",
-      "--trigger",     "--pre",       "--post",     "--alarm"};
+      "--sim-faulty-actuator", "--trigger",     "--pre",       "--post",     "--alarm"};
   CheckDecimal(OnlyValueOf(arguments, "--sample-ms", taking), options.sampleMs);
   CheckDecimal(OnlyValueOf(arguments, "--flow-rate", taking), options.flowRate);
   CheckDecimal(OnlyValueOf(arguments, "--interval-ms", taking), options.intervalMs);
@@ -167,7 +174,7 @@ void CheckEcusimOptions(const std::vector<std::string>& arguments) {
   FUZZ_CHECK(options->baudRate > 0);
   const std::vector<std::string_view> taking = {"--identity", "--baud", "--seed", "--device",
                                                 "--trouble", "--turnaround", "--answer-delay",
-                                                "--latency"};
+                                                "--latency", "--faulty-actuator"};
   CheckDecimal(OnlyValueOf(arguments, "--baud", taking), options->baudRate);
   CheckDecimal(OnlyValueOf(arguments, "--seed", taking), options->seed);
 
@@ -182,6 +189,10 @@ void CheckEcusimOptions(const std::vector<std::string>& arguments) {
   if (options->trouble != EngineTrouble::kNone) {
     again.push_back("--trouble");
     again.push_back(std::string(EngineTroubleName(options->trouble)));
+  }
+  if (options->faultyActuator != EngineTest::kNone) {
+    again.push_back("--faulty-actuator");
+    again.push_back(std::string(ActuatorName(options->faultyActuator)));
   }
   if (options->help) again.push_back("--help");
   if (options->version) again.push_back("--version");

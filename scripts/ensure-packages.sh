@@ -35,6 +35,7 @@ RIZAZOVOZ_BUILD_PACKAGES=(
   clang-16 libclang-rt-16-dev
   desktop-file-utils appstream
   xvfb xauth openbox xdotool  # the window tests run the program under a real window manager
+  poppler-utils  # the workshop report test reads its PDF back with pdftotext
   crossbuild-essential-arm64 qemu-user-static  # rizazovoz-log for arm64, run under emulation
 )
 RIZAZOVOZ_DISPLAY_PACKAGES=(xvfb xauth)

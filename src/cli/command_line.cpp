@@ -55,6 +55,27 @@ std::string TakeSimTrouble(const CLI::Option& option, const std::string& name, b
   return {};
 }
 
+CLI::Option* AddSimFaultyActuatorOption(CLI::App& app, std::string& name) {
+  return app.add_option("--sim-faulty-actuator", name)
+      ->type_name("NAME")
+      ->check([](const std::string& text) {
+        return FaultyActuatorNamed(text)
+                   ? std::string()
+                   : "--sim-faulty-actuator takes one of " + std::string(kFaultyActuatorNames) +
+                         ", not \"" + text + "\"";
+      });
+}
+
+std::string TakeSimFaultyActuator(const CLI::Option& option, const std::string& name,
+                                  bool simulate, EngineTest& actuator) {
+  if (option.count() == 0) return {};
+  if (!simulate) {
+    return "--sim-faulty-actuator breaks an actuator of the simulated engine: it needs --simulate";
+  }
+  actuator = *FaultyActuatorNamed(name);
+  return {};
+}
+
 void AddCaptureOptions(CLI::App& app, std::string& capturePath, std::string& replayPath,
                        CLI::Option* simulate, CLI::Option* port) {
   const auto named = [](const std::string& path) {

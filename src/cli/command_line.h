@@ -26,6 +26,12 @@ CLI::Option* AddSimTroubleOption(CLI::App& app, std::string& name);
 std::string TakeSimTrouble(const CLI::Option& option, const std::string& name, bool simulate,
                            EngineTrouble& trouble);
 
+// "--sim-faulty-actuator NAME": an actuator of the simulated engine that does nothing when
+// tested (FaultyActuatorNamed). Only with --simulate, as --sim-trouble.
+CLI::Option* AddSimFaultyActuatorOption(CLI::App& app, std::string& name);
+std::string TakeSimFaultyActuator(const CLI::Option& option, const std::string& name,
+                                  bool simulate, EngineTest& actuator);
+
 // "--capture FILE" and "--replay FILE", the latter excluding the other interfaces.
 void AddCaptureOptions(CLI::App& app, std::string& capturePath, std::string& replayPath,
                        CLI::Option* simulate, CLI::Option* port);

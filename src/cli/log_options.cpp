@@ -153,8 +153,15 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   std::string simTrouble;
   const CLI::Option* simTroubleOption = AddSimTroubleOption(app, simTrouble);
+  std::string faultyActuator;
+  const CLI::Option* faultyActuatorOption = AddSimFaultyActuatorOption(app, faultyActuator);
   app.add_flag("--quiet", o.quiet);
   app.add_flag("--diagnose", o.diagnose);
+  app.add_option("--report", o.reportPath)
+      ->type_name("FILE.html")
+      ->check([](const std::string& path) {
+        return path.empty() || path == "-" ? "--report needs a file name" : std::string();
+      });
   app.add_flag("-h,--help", o.help);
   app.add_flag("--version", o.version);
 
@@ -171,6 +178,11 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   }
   if (std::string error =
           TakeSimTrouble(*simTroubleOption, simTrouble, o.link.simulate, o.link.simTrouble);
+      !error.empty()) {
+    result.error = std::move(error);
+  }
+  if (std::string error = TakeSimFaultyActuator(*faultyActuatorOption, faultyActuator,
+                                                o.link.simulate, o.link.simFaultyActuator);
       !error.empty()) {
     result.error = std::move(error);
   }
@@ -214,6 +226,9 @@ LogParse ParseLogOptions(const std::vector<std::string>& arguments) {
   if (o.diagnose && !o.link.replayPath.empty()) {
     result.error = "--diagnose checks a live interface: it does not go with --replay";
   }
+  if (o.diagnose && !o.reportPath.empty()) {
+    result.error = "--diagnose and --report are two different runs: choose one";
+  }
   if (pace && o.link.replayPath.empty()) {
     result.error = "--speed N|max sets the pace of a replay: it needs --replay FILE";
   }
@@ -232,8 +247,12 @@ std::string LogUsage() {
          "                     [--duration SECONDS] [--rows N]\n"
          "                     [--trigger COND [--pre SECONDS] [--post SECONDS] [--rearm]]\n"
          "                     [--alarm COND]... [--sim-trouble overheating|stalling]\n"
+         "                     [--sim-faulty-actuator NAME]\n"
          "                     [--quiet] [--help] [--version]\n"
          "       rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]\n"
+         "       rizazovoz-log --report FILE.html [--port PATH | --simulate[=ID] |\n"
+         "                     --replay FILE] [--baud N] [--units C|F] [--speed MPH|KPH]\n"
+         "                     [--overwrite] [--decimal-comma]\n"
          "  --port PATH            the serial port of the interface (else found by its name)\n"
          "  --simulate[=ID]        a simulated interface and ECU (identity 1103 by default)\n"
          "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
@@ -286,10 +305,18 @@ std::string LogUsage() {
          "                         with --simulate: the engine overheats (coolant above\n"
          "                         105 C a few seconds in, then about every minute) or\n"
          "                         stalls at idle now and then\n"
+         "  --sim-faulty-actuator NAME\n"
+         "                         with --simulate: that actuator does nothing when tested\n"
+         "                         (rpm-control, fix-advance, iac-calibration, egr-solenoid,\n"
+         "                         egr-stepper, radiator-fan, canister-purge, fuel-pump)\n"
          "  --quiet                no status line (the file's name and the link's losses are\n"
          "                         still told)\n"
          "  --diagnose             check the cable, the port and the ECU step by step and say\n"
-         "                         how to mend what fails; exit code 0 when nothing did\n";
+         "                         how to mend what fails; exit code 0 when nothing did\n"
+         "  --report FILE.html     connect, read the ECU through once and write a workshop\n"
+         "                         report: identity, faults with their descriptions, switches\n"
+         "                         and outputs, every live value (an existing FILE is kept\n"
+         "                         unless --overwrite)\n";
 }
 
 }  // namespace rizazovoz

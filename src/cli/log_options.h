@@ -6,8 +6,11 @@
 //                 [--units C|F] [--speed MPH|KPH] [--speed N|max] [--flow-rate N] [--mpg-dial]
 //                 [--out FILE|-] [--overwrite] [--decimal-comma] [--duration SECONDS] [--rows N]
 //                 [--trigger COND [--pre SECONDS] [--post SECONDS] [--rearm]] [--alarm COND]...
-//                 [--sim-trouble overheating|stalling] [--quiet] [--help] [--version]
+//                 [--sim-trouble overheating|stalling] [--sim-faulty-actuator NAME]
+//                 [--quiet] [--help] [--version]
 //   rizazovoz-log --diagnose [--port PATH | --simulate[=ID]] [--baud N]
+//   rizazovoz-log --report FILE.html [--port PATH | --simulate[=ID] | --replay FILE] [--baud N]
+//                 [--units C|F] [--speed MPH|KPH] [--overwrite] [--decimal-comma]
 // --speed takes the dashboard's speed units and, with --replay, the pace of the replay: a
 // factor of real time, or "max" for as fast as the machine goes on a simulated clock (so that
 // two runs write the same file). --trigger arms the recording instead of starting it; the
@@ -53,6 +56,7 @@ struct LogOptions {
   std::vector<ValueCondition> alarms;  // told on standard error as they are raised and cleared
   bool quiet = false;
   bool diagnose = false;  // check the connection step by step instead of logging
+  std::string reportPath;  // --report: a workshop report of the ECU instead of logging
   bool help = false;
   bool version = false;
 };

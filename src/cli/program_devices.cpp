@@ -23,6 +23,7 @@ std::unique_ptr<DeviceLibrary> MakeDeviceLibrary(const StartupOptions& options) 
     SimulatedEcuConfig config;
     config.identity = options.simulatedIdentity;
     config.engine.trouble = options.simTrouble;
+    config.engine.faultyActuator = options.simFaultyActuator;
     return std::make_unique<SimulatedDeviceLibrary>(config);
   }
   SerialPortOptions ports;

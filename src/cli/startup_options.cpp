@@ -77,6 +77,8 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
   AddCaptureOptions(app, o.capturePath, o.replayPath, simulateOption, portOption);
   std::string trouble;
   const CLI::Option* troubleOption = AddSimTroubleOption(app, trouble);
+  std::string faulty;
+  const CLI::Option* faultyOption = AddSimFaultyActuatorOption(app, faulty);
   app.add_flag("--connect", o.connect);
   app.add_option("--view", o.viewPaths)->expected(1, 2)->allow_extra_args(false);
   app.add_flag("--data-folder", o.dataFolder);
@@ -92,12 +94,17 @@ StartupParse ParseStartupOptions(const std::vector<std::string>& arguments) {
     o.simulatedIdentity = simulate;
   }
   result.error = TakeSimTrouble(*troubleOption, trouble, o.simulate, o.simTrouble);
+  if (result.error.empty()) {
+    result.error =
+        TakeSimFaultyActuator(*faultyOption, faulty, o.simulate, o.simFaultyActuator);
+  }
   return result;
 }
 
 std::string StartupUsage() {
   return "Usage: rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE]\n"
          "                 [--capture FILE] [--sim-trouble overheating|stalling]\n"
+         "                 [--sim-faulty-actuator NAME]\n"
          "                 [--connect] [--view FILE [FILE]] [--data-folder] [--help]\n"
          "                 [--version]\n"
          "  --simulate[=IDENTITY]  a simulated interface and ECU (identity 1103 by default)\n"
@@ -106,6 +113,10 @@ std::string StartupUsage() {
          "                         with --simulate: the engine overheats (coolant above\n"
          "                         105 C a few seconds in, then about every minute) or\n"
          "                         stalls at idle now and then, to try triggers and alarms\n"
+         "  --sim-faulty-actuator NAME\n"
+         "                         with --simulate: that actuator does nothing when tested\n"
+         "                         (rpm-control, fix-advance, iac-calibration, egr-solenoid,\n"
+         "                         egr-stepper, radiator-fan, canister-purge, fuel-pump)\n"
          "  --port PATH            list the serial port PATH as the interface\n"
          "  --replay FILE          a recorded ECU in place of the interface: the session in\n"
          "                         the capture FILE, with a player to pause and seek it\n"

@@ -1,10 +1,11 @@
 #pragma once
 // The program's command line:
 //   rizazovoz [--simulate[=IDENTITY] | --port PATH | --replay FILE] [--capture FILE]
-//             [--sim-trouble overheating|stalling] [--connect] [--view FILE [FILE]]
+//             [--sim-trouble overheating|stalling] [--sim-faulty-actuator NAME] [--connect] [--view FILE [FILE]]
 //             [--data-folder] [--help] [--version]
 // --simulate puts a simulated interface and ECU in place of the USB ports (--sim-trouble
-// makes its engine overheat or stall now and then), --port lists one
+// makes its engine overheat or stall now and then, --sim-faulty-actuator breaks one of its
+// actuators), --port lists one
 // serial port as the interface, --replay puts a recorded ECU there; --capture records every
 // byte on the line into a file; --connect issues the connect command at start-up; --view
 // opens a log or capture in the log viewer, a second one laid over it;
@@ -20,6 +21,7 @@ struct StartupOptions {
   bool simulate = false;
   std::string simulatedIdentity = "1103";  // four upper-case hexadecimal digits
   EngineTrouble simTrouble = EngineTrouble::kNone;  // of the simulated engine
+  EngineTest simFaultyActuator = EngineTest::kNone;  // does nothing when tested
   std::string portPath;                    // empty: the USB serial ports only
   std::string capturePath;                 // empty: no capture
   std::string replayPath;                  // empty: a live interface

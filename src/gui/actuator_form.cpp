@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <optional>
+#include <utility>
 
 #include "dashboard_form.h"
 #include "fit_to_screen.h"
@@ -42,7 +44,7 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
 
   auto* area = new QWidget(this);
   area->setObjectName(QStringLiteral("ActuatorArea"));
-  area->setFixedSize(360, 500);
+  area->setFixedSize(360, 512);
   area->setAutoFillBackground(true);
   setColours(area, Qt::black, kSilver);
   area->setFont(fontWithCellHeight(11));
@@ -113,6 +115,17 @@ TActuatorForm::TActuatorForm(TDashBoardForm& main, char decimalSeparator, QWidge
   activityLabel_->setAutoFillBackground(true);
   setColours(activityLabel_, kActivityBackground, Qt::white);
   activityLabel_->hide();
+
+  // In the same place while no test is held: the verdict of the last test, which stays until
+  // the next one is judged. The window keeps to a netbook's screen.
+  verdictLabel_ = new QLabel(area);
+  verdictLabel_->setObjectName(QStringLiteral("Verdict_Label"));
+  verdictLabel_->setGeometry(8, 454, 321, 56);
+  verdictLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  verdictLabel_->setWordWrap(true);
+  verdictLabel_->setFont(fontWithCellHeight(12));
+  setColours(verdictLabel_, Qt::black, Qt::white);
+  ShowVerdict(QStringLiteral("Each test is judged from the ECU's values when it has ended."));
   setCentralWidget(new FittingScrollArea(area, this));
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -184,18 +197,40 @@ void TActuatorForm::Command(const ActuatorCommand& command) {
   if (!main_.CommandActuator(command.mode, command.value, this)) return;
   activity_.Commanded(command.mode);
   ShowActivity();
+  if (command.mode == ActuatorMode::Cancel) {
+    recorder_.Cancelled(Now());
+    if (recorder_.recording()) ShowVerdict(QStringLiteral("Watching the engine after Cancel..."));
+    return;
+  }
+  recorder_.Started(static_cast<int>(command.mode), command.value, Now());
+  ShowVerdict(QStringLiteral("Watching the engine: Cancel ends the test, then it is judged."));
+}
+
+double TActuatorForm::Now() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
+}
+
+void TActuatorForm::ShowVerdict(const QString& text) {
+  if (verdictLabel_->text() != text) verdictLabel_->setText(text);
 }
 
 void TActuatorForm::ShowActivity() {
   const QString text = QString::fromStdString(activity_.Text());
   if (activityLabel_->text() != text) activityLabel_->setText(text);
   activityLabel_->setVisible(!text.isEmpty());
+  verdictLabel_->setVisible(text.isEmpty());
 }
 
 void TActuatorForm::ObserveEcu() {
   const EcuSession& session = main_.session();
   activity_.Observe(session.poller().actuatorWanted(), session.connected());
   if (isVisible()) ShowActivity();
+  recorder_.Feed(session.values(), Now());
+  // Also a test replaced by the next Set ends here.
+  if (std::optional<TestRecording> ended = recorder_.TakeFinished()) {
+    judged_.push_back(JudgedTestOf(std::move(*ended), SignalsOf(session.identityText())));
+    ShowVerdict(QString::fromStdString(VerdictLine(judged_.back())));
+  }
 }
 
 void TActuatorForm::Timer1Timer() {

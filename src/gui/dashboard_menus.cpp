@@ -25,6 +25,7 @@ DashboardMenuActions buildDashboardMenus(QMenuBar* bar) {
   // Every menu opens with Alt and its underlined letter.
   QMenu* file = addMenu(bar, "File1", "&File");
   a.openLog = addItem(file, "OpenLog1", "&Open Log...");
+  a.workshopReport = addItem(file, "WorkshopReport1", "&Workshop Report...");
   file->addSeparator();
   a.exit = addItem(file, "Exit1", "E&xit", true);
   // The hint shows as a tool tip: in the status bar it would blank the five panels.

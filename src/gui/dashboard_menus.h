@@ -8,6 +8,7 @@ namespace rizazovoz {
 
 struct DashboardMenuActions {
   QAction* openLog = nullptr;
+  QAction* workshopReport = nullptr;
   QAction* exit = nullptr;
   QAction* dataViewer = nullptr;
   QAction* dataLogger = nullptr;

@@ -48,10 +48,12 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
 
   alarms_ = new TAlarmsForm(main, &main);
   logViewer_ = new TLogViewerForm(&main);
+  workshopReport_ = new TWorkshopReportForm(main, *actuators_, *dataLogger_, &main);
 
   const DashboardMenuActions& menu = main.menuActions();
   menu.openLog->setEnabled(true);
   QObject::connect(menu.openLog, &QAction::triggered, logViewer_, &TLogViewerForm::OpenClick);
+  ShowFromMenu(menu.workshopReport, workshopReport_);
   ShowFromMenu(menu.dataViewer, dataViewer_);
   ShowFromMenu(menu.dataLogger, dataLogger_);
   ShowFromMenu(menu.controls, actuators_);

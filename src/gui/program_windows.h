@@ -21,6 +21,7 @@
 #include "startup_options.h"
 #include "status_form.h"
 #include "units_sel_form.h"
+#include "workshop_report_form.h"
 
 namespace rizazovoz {
 
@@ -44,6 +45,7 @@ class ProgramWindows {
   TFaultCodesForm& faultCodes() { return *faultCodes_; }
   TStatusForm& statusFlags() { return *statusFlags_; }
   TECUIDForm& ecuId() { return *ecuId_; }
+  TWorkshopReportForm& workshopReport() { return *workshopReport_; }
   TSampleRateForm& sampleRate() { return *sampleRate_; }
   THelpForm& help() { return *help_; }
   TCommsForm& comms() { return *comms_; }
@@ -62,6 +64,7 @@ class ProgramWindows {
   TFaultCodesForm* faultCodes_ = nullptr;
   TStatusForm* statusFlags_ = nullptr;
   TECUIDForm* ecuId_ = nullptr;
+  TWorkshopReportForm* workshopReport_ = nullptr;
   THelpForm* help_ = nullptr;
   TCommsForm* comms_ = nullptr;
   TDiagnosisForm* diagnosis_ = nullptr;

@@ -38,6 +38,9 @@ TEST(LogOptions, AcceptedCommandLines) {
   EXPECT_TRUE(o.decimalComma);
   EXPECT_FALSE(o.rowPerAnswer);
   EXPECT_TRUE(ParseLogOptions({"--sample-ms", "fastest", "--row-per-answer"}).options.rowPerAnswer);
+  EXPECT_EQ(
+      ParseLogOptions({"--simulate", "--report", "car.html", "--overwrite"}).options.reportPath,
+      "car.html");
 }
 
 // --speed carries the speed units and, with --replay, the replay's pace, in either order.
@@ -132,6 +135,11 @@ TEST(LogOptions, RefusedCommandLines) {
       {"--row-per-answer", "--interval-ms", "100"},  // rows come with the answers
       {"--row-per-answer", "--time-base", "5"},
       {"--simulate", "--sim-trouble", "stall"},
+      {"--sim-faulty-actuator", "fuel-pump"},  // no simulated engine
+      {"--report"},
+      {"--report", "-"},
+      {"--report", "r.html", "--diagnose"},
+      {"--simulate", "--sim-faulty-actuator", "pump"},
       {"--trigger", "CTS>105", "--pre", "-1"},
       {"--trigger", "CTS>105", "--pre", "601"},  // the ring is held in memory
       {"--trigger", "CTS>105", "--post", "nan"},

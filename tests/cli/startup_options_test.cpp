@@ -60,6 +60,9 @@ TEST(StartupOptions, AcceptedCommandLines) {
   EXPECT_EQ(ParseStartupOptions({"--simulate"}).options.simTrouble, EngineTrouble::kNone);
   EXPECT_EQ(ParseStartupOptions({"--sim-trouble", "stalling", "--simulate"}).options.simTrouble,
             EngineTrouble::kStalling);
+  EXPECT_EQ(ParseStartupOptions({"--simulate", "--sim-faulty-actuator", "fuel-pump"})
+                .options.simFaultyActuator,
+            EngineTest::kFuelPump);
 }
 
 TEST(StartupOptions, RefusedCommandLines) {
@@ -79,6 +82,8 @@ TEST(StartupOptions, RefusedCommandLines) {
       {"--view", "a.csv", "b.csv", "c.csv"},  // three files
       {"--sim-trouble", "overheating"},  // no simulated engine to trouble
       {"--simulate", "--sim-trouble", "fire"},
+      {"--sim-faulty-actuator", "radiator-fan"},  // no simulated engine
+      {"--simulate", "--sim-faulty-actuator", "Fuel Pump"},
   };
   for (const auto& args : refused) {
     SCOPED_TRACE(args.front());

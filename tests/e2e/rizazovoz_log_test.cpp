@@ -256,6 +256,26 @@ TEST_F(RizazovozLog, NoInterfaceEndsWithExitCodeOneAndChangesNothing) {
 
 // --diagnose against ecusim as a healthy ECU, one switched off and a line that does not
 // echo: the report's verdicts and the exit code.
+// --report: a short connection, then the workshop report of what the ECU showed.
+TEST_F(RizazovozLog, ReportWritesTheWorkshopReportOfTheEcuAndKeepsAnExistingFile) {
+  const pid_t pid = StartLogger({"--port", slave_, "--report", "car.html"}, folder_, "errors.txt");
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(ExitStatus(pid), 0) << FileText(folder_ / "errors.txt");
+  const std::string html = FileText(folder_ / "car.html");
+  for (const char* expected :
+       {"<h1>Workshop Report</h1>", "<tr><th>ECU identity</th><td>1103</td></tr>",
+        "<h3>Present now</h3>", "<tr><th>Idle Position</th>", "<tr><th>Battery (V)</th><td>13."}) {
+    EXPECT_NE(html.find(expected), std::string::npos) << expected << "\n" << html;
+  }
+  EXPECT_EQ(html.find("Actuator tests"), std::string::npos);  // those need the window
+
+  const pid_t again =
+      StartLogger({"--port", slave_, "--report", "car.html"}, folder_, "errors2.txt");
+  ASSERT_GT(again, 0);
+  EXPECT_EQ(ExitStatus(again), 2);
+  EXPECT_EQ(FileText(folder_ / "car.html"), html);
+}
+
 TEST(RizazovozLogDiagnose, SaysWhatIsWrongAndExitsOneUnlessNothingIs) {
   struct Case {
     std::vector<std::string> ecusim;

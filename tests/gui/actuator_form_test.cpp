@@ -121,6 +121,29 @@ TEST_F(ActuatorWindow, RpmControlHoldsTheEngineAndCancelLetsItFallBack) {
       [&] { return Main().session().values().targetIdle < 1150 && EngineSpeed() < 1150; }));
 }
 
+// Watched from Set until a few seconds after Cancel, the test is judged: the verdict stays
+// under the monitors and is kept, with its readings, for the report.
+TEST_F(ActuatorWindow, ATestEndedIsJudgedFromTheEcusValues) {
+  Connect();
+  QLabel* verdict = Find<QLabel>("Verdict_Label");
+  Find<QAction>("FixAdvance1")->trigger();
+  Set("---");
+  EXPECT_TRUE(Sent(ActuatorMode::FixAdvance, 16));
+  EXPECT_TRUE(verdict->text().startsWith("Watching the engine"));
+  ASSERT_TRUE(guitest::WaitFor([&] { return Main().session().values().ignAdvance == 16; }));
+  QTest::qWait(2500);
+  Find<QPushButton>("CancelBtn")->click();
+  EXPECT_EQ(verdict->text(), "Watching the engine after Cancel...");
+  ASSERT_TRUE(guitest::WaitFor([&] { return !Form().judgedTests().empty(); }));
+  EXPECT_TRUE(verdict->text().startsWith(
+      QString::fromUtf8("Fix Advance: responded, ignition advance read at 16°")))
+      << verdict->text().toStdString();
+  const JudgedTest& judged = Form().judgedTests().front();
+  EXPECT_EQ(judged.recording.test, 2);
+  ASSERT_TRUE(judged.recording.cancelSeconds);
+  EXPECT_GT(judged.recording.samples.back().seconds, *judged.recording.cancelSeconds + 3);
+}
+
 // Hidden, the window's 10 ms refresh sleeps, but it still follows what the ECU holds: opened
 // again, it shows the acknowledged test as running.
 TEST_F(ActuatorWindow, HiddenItWakesNobodyAndStillKnowsWhatTheEcuHolds) {

@@ -9,7 +9,8 @@ namespace rizazovoz::ecusim {
 
 const char* const kUsage =
     "usage: ecusim [--identity XXXX] [--baud RATE] [--device PATH] [--line-echoes] [--seed N]\n"
-    "              [--trouble overheating|stalling] [--silent] [--turnaround MS]\n"
+    "              [--trouble overheating|stalling] [--faulty-actuator NAME]\n"
+    "              [--silent] [--turnaround MS]\n"
     "              [--latency MS] [--help] [--version]\n"
     "  Plays the ECU behind a RUZ Interface. Without --device it opens a pseudo-terminal and\n"
     "  prints the path of its slave side, which the program opens as its serial port.\n"
@@ -22,6 +23,10 @@ const char* const kUsage =
     "  --trouble overheating|stalling\n"
     "                   the engine overheats (coolant above 105 C a few seconds after the\n"
     "                   start, then about every minute) or stalls at idle now and then\n"
+    "  --faulty-actuator NAME\n"
+    "                   that actuator does nothing when tested, though the test is accepted\n"
+    "                   (rpm-control, fix-advance, iac-calibration, egr-solenoid,\n"
+    "                   egr-stepper, radiator-fan, canister-purge, fuel-pump)\n"
     "  --silent         echo what is sent but answer nothing, as an ECU switched off\n"
     "  --turnaround MS  the ECU's thinking time before each answer, on top of the bytes'\n"
     "                   time on the line, 10 bits a byte at the baud rate (3); above the\n"
@@ -70,6 +75,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       options.trouble = *trouble;
+    } else if (arg == "--faulty-actuator" && hasValue) {
+      const std::optional<EngineTest> actuator = FaultyActuatorNamed(args[++i]);
+      if (!actuator) {
+        error = "--faulty-actuator wants one of " + std::string(kFaultyActuatorNames) +
+                ", not '" + args[i] + "'";
+        return std::nullopt;
+      }
+      options.faultyActuator = *actuator;
     } else if (arg == "--baud" && hasValue) {
       if (!ParseNumber(args[++i], options.baudRate) || options.baudRate == 0) {
         error = "--baud wants a whole number of baud above 0, not '" + args[i] + "'";

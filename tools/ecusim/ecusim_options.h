@@ -16,6 +16,7 @@ struct Options {
   bool lineEchoes = false;  // a real shared line echoes: do not echo, ignore our own answers
   std::uint32_t seed = 1;
   EngineTrouble trouble = EngineTrouble::kNone;  // the engine overheats or stalls now and then
+  EngineTest faultyActuator = EngineTest::kNone;  // does nothing when tested
   bool silent = false;  // echo, but never answer: an ECU switched off
   std::uint32_t answerDelayMs = 3;  // the ECU's thinking time before each answer
   std::uint32_t latencyMs = 0;      // the interface holds what it hears this long (0: not at all)

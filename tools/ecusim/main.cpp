@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
   config.baudRate = options->baudRate;
   config.engine.seed = options->seed;
   config.engine.trouble = options->trouble;
+  config.engine.faultyActuator = options->faultyActuator;
   config.echo = !options->lineEchoes;
   config.processingDelay = std::chrono::milliseconds(options->answerDelayMs);
   config.interfaceLatency = std::chrono::milliseconds(options->latencyMs);

@@ -45,6 +45,7 @@
 #include "watch/alarm_board.h"
 #include "watch/trigger_watch.h"
 #include "watch/triggered_recording.h"
+#include "workshop_report_run.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   if (o.diagnose) return rizazovoz::RunDiagnosis(o);
+  if (!o.reportPath.empty()) return rizazovoz::RunWorkshopReport(o);
   std::int32_t intervalMs = 0;
   if (o.intervalMs) {
     intervalMs = *o.intervalMs;

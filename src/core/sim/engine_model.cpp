@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace rizazovoz {
 
@@ -25,6 +26,36 @@ std::string_view EngineTroubleName(EngineTrouble trouble) {
   }
   return "none";
 }
+
+namespace {
+
+constexpr std::array<std::pair<EngineTest, std::string_view>, 8> kActuatorNames = {{
+    {EngineTest::kHoldIdle, "rpm-control"},
+    {EngineTest::kFixAdvance, "fix-advance"},
+    {EngineTest::kIacCalibration, "iac-calibration"},
+    {EngineTest::kEgrSolenoid, "egr-solenoid"},
+    {EngineTest::kEgrStep, "egr-stepper"},
+    {EngineTest::kRadiatorFan, "radiator-fan"},
+    {EngineTest::kCanisterPurge, "canister-purge"},
+    {EngineTest::kFuelPump, "fuel-pump"},
+}};
+
+}  // namespace
+
+std::optional<EngineTest> FaultyActuatorNamed(std::string_view name) {
+  for (const auto& [test, text] : kActuatorNames) {
+    if (text == name) return test;
+  }
+  return std::nullopt;
+}
+
+std::string_view ActuatorName(EngineTest test) {
+  for (const auto& [each, text] : kActuatorNames) {
+    if (each == test) return text;
+  }
+  return "none";
+}
+
 namespace {
 
 constexpr double kWarmCoolantC = 90.0;
@@ -53,6 +84,15 @@ constexpr double kClutchDownKmh = 15.0;  // slower, off the throttle: the engine
 constexpr double kOverheatedC = 118.0;
 constexpr double kOverheatingSeconds = 25.0;
 constexpr double kStallSeconds = 3.0;
+// The actuator tests: the idle-air valve's calibration drives it shut, then back to its
+// learned opening; a motor under test pulls the battery down; the fuel pump test pulses the
+// pump's relay, the engine riding on the line's pressure while it is off.
+constexpr double kIacClosingSeconds = 2.0;
+constexpr double kLearnedIacPercent = 50.0;
+constexpr double kFanSagVolts = 0.4;
+constexpr double kPumpSagVolts = 0.3;
+constexpr double kPumpPulseSeconds = 2.0;
+constexpr double kPumpOffSeconds = 0.6;
 
 // First-order lag of value toward target with time constant tau (seconds).
 double Follow(double value, double target, double dt, double tau) {
@@ -99,12 +139,14 @@ void EngineModel::Advance(std::chrono::nanoseconds elapsed) {
 void EngineModel::StartTest(EngineTest test, double value) {
   test_ = test;
   testValue_ = value;
+  testSeconds_ = 0;
   Derive();
 }
 
 void EngineModel::Step(double dt) {
   EngineState& s = state_;
   s.seconds += dt;
+  testSeconds_ += dt;
   if (!config_.steady) {
     StepTrouble(dt);
     const bool overheating = config_.trouble == EngineTrouble::kOverheating;
@@ -135,8 +177,9 @@ void EngineModel::Step(double dt) {
   if (driving_ && driveLeft_ <= 0) {  // braking to a stop
     s.roadSpeedKmh = std::max(0.0, s.roadSpeedKmh - kBrakingKmhPerSecond * dt);
   }
-  if (test_ == EngineTest::kIacCalibration) {
-    s.iacAdjustPercent = Follow(s.iacAdjustPercent, 50.0, dt, 2.0);
+  if (Effective() == EngineTest::kIacCalibration) {
+    const double target = testSeconds_ < kIacClosingSeconds ? 0.0 : kLearnedIacPercent;
+    s.iacAdjustPercent = Follow(s.iacAdjustPercent, target, dt, 0.4);
   }
   Derive();
 }
@@ -267,7 +310,7 @@ double EngineModel::Warmth() const {
 }
 
 double EngineModel::IdleTarget() const {
-  if (test_ == EngineTest::kHoldIdle) return testValue_;
+  if (Effective() == EngineTest::kHoldIdle) return testValue_;
   return kWarmIdleRpm + kColdIdleExtraRpm * (1.0 - Warmth());  // fast idle while cold
 }
 
@@ -286,7 +329,7 @@ void EngineModel::Derive() {
   s.airflowGramsPerSecond = litresPerSecond * kAirGramsPerLitre;
   s.vePercent = 85.0 * fill;
   s.ignitionAdvanceDeg =
-      test_ == EngineTest::kFixAdvance
+      Effective() == EngineTest::kFixAdvance
           ? testValue_
           : std::clamp(10.0 + 0.006 * (s.engineSpeedRpm - kWarmIdleRpm) - 8.0 * load, 5.0, 35.0);
   const double enrichment = 1.0 + 0.3 * (1.0 - warmth);
@@ -301,7 +344,7 @@ void EngineModel::Derive() {
   s.batteryVolts = Stalled() ? 12.4 : 13.8 + (config_.steady ? 0.0 : 0.05 * std::sin(s.seconds * 0.3));
   s.purgePercent = warmth > 0.8 && !s.idleSwitch ? 30.0 : 0.0;
   s.egrPercent = warmth > 0.7 && s.throttlePercent > 5.0 && s.throttlePercent < 60.0 ? 20.0 : 0.0;
-  switch (test_) {
+  switch (Effective()) {
     case EngineTest::kEgrSolenoid:
       s.egrPercent = 100.0;
       break;
@@ -316,7 +359,14 @@ void EngineModel::Derive() {
   }
   s.egrTempC = s.coolantC + s.egrPercent;
   s.fuelPump = !Stalled();  // the ECU stops the pump when the engine dies
-  s.radiatorFan = test_ == EngineTest::kRadiatorFan || s.coolantC > 95.0;
+  s.radiatorFan = s.coolantC > 95.0;
+  if (Effective() == EngineTest::kRadiatorFan) {
+    s.radiatorFan = true;
+    s.batteryVolts -= kFanSagVolts;
+  } else if (Effective() == EngineTest::kFuelPump) {
+    s.fuelPump = std::fmod(testSeconds_, kPumpPulseSeconds) >= kPumpOffSeconds;
+    s.batteryVolts -= kPumpSagVolts;
+  }
   s.canisterPurge = s.purgePercent > 0;
   s.egrValve = s.egrPercent > 0;
 }

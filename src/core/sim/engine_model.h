@@ -38,6 +38,28 @@ enum class EngineTrouble : std::uint8_t {
 std::optional<EngineTrouble> EngineTroubleNamed(std::string_view name);
 std::string_view EngineTroubleName(EngineTrouble trouble);
 
+// The effects of the ECU's actuator tests. One test runs at a time; a new one replaces it.
+enum class EngineTest : std::uint8_t {
+  kNone,
+  kHoldIdle,
+  kFixAdvance,
+  kIacCalibration,
+  kEgrSolenoid,
+  kEgrStep,
+  kRadiatorFan,
+  kCanisterPurge,
+  kFuelPump,
+};
+
+// "rpm-control", "fix-advance", "iac-calibration", "egr-solenoid", "egr-stepper",
+// "radiator-fan", "canister-purge" or "fuel-pump", as command lines name a faulty actuator;
+// nothing for another name (and for kNone's "none").
+std::optional<EngineTest> FaultyActuatorNamed(std::string_view name);
+std::string_view ActuatorName(EngineTest test);
+inline constexpr std::string_view kFaultyActuatorNames =
+    "rpm-control|fix-advance|iac-calibration|egr-solenoid|egr-stepper|radiator-fan|"
+    "canister-purge|fuel-pump";
+
 struct EngineModelConfig {
   std::uint32_t seed = 1;
   double ambientC = 20.0;
@@ -47,6 +69,8 @@ struct EngineModelConfig {
   FaultBits faultBits{};
   // A troubled engine starts warm, so that its trouble stands out at once.
   EngineTrouble trouble = EngineTrouble::kNone;
+  // An actuator that is broken: the ECU accepts its test, and nothing on the engine changes.
+  EngineTest faultyActuator = EngineTest::kNone;
 };
 
 // Everything in the ECU's own units (°C, km/h, mbar, V, %, ms, degrees, rpm).
@@ -90,18 +114,6 @@ struct EngineState {
   std::array<std::uint8_t, 2> storedFaults{};
 };
 
-// The effects of the ECU's actuator tests. One test runs at a time; a new one replaces it.
-enum class EngineTest : std::uint8_t {
-  kNone,
-  kHoldIdle,
-  kFixAdvance,
-  kIacCalibration,
-  kEgrSolenoid,
-  kEgrStep,
-  kRadiatorFan,
-  kCanisterPurge,
-  kFuelPump,
-};
 
 class EngineModel {
  public:
@@ -143,8 +155,12 @@ class EngineModel {
   EngineState state_;
   std::chrono::nanoseconds carried_{0};
 
+  // The running test, as far as the engine feels it: none while its actuator is broken.
+  EngineTest Effective() const { return test_ == config_.faultyActuator ? EngineTest::kNone : test_; }
+
   EngineTest test_ = EngineTest::kNone;
   double testValue_ = 0;
+  double testSeconds_ = 0;  // since the running test started
 
   // Drives draw from a stream of their own, so that blips, switching and faults come as
   // they would without them.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace rizazovoz {
 namespace {
@@ -217,6 +218,75 @@ TEST(EngineModelTest, ActuatorTestsHoldTheirEffectUntilEnded) {
   EXPECT_FALSE(model.state().egrValve);
   EXPECT_EQ(model.state().egrPercent, 0);
   EXPECT_NE(model.state().ignitionAdvanceDeg, 16);
+}
+
+bool AnyState(const std::vector<EngineState>& run, bool (*pred)(const EngineState&)) {
+  return std::any_of(run.begin(), run.end(), pred);
+}
+
+// Each test shows on the engine as a real one would, and not at all when its actuator is
+// broken: run for 5 s, sampled every 100 ms, then asked whether the effect was seen.
+TEST(EngineModelTest, EachTestShowsUnlessItsActuatorIsFaulty) {
+  using Seen = bool (*)(const std::vector<EngineState>&);
+  struct Case {
+    EngineTest test;
+    double value;
+    Seen seen;
+  };
+  const Case cases[] = {
+      {EngineTest::kHoldIdle, 1200, [](const std::vector<EngineState>& run) {
+         return std::abs(run.back().engineSpeedRpm - 1200) < 5;
+       }},
+      {EngineTest::kFixAdvance, 16, [](const std::vector<EngineState>& run) {
+         return run.back().ignitionAdvanceDeg == 16;
+       }},
+      {EngineTest::kIacCalibration, 0, [](const std::vector<EngineState>& run) {
+         return AnyState(run, [](const EngineState& s) { return s.iacAdjustPercent < 5; });
+       }},
+      {EngineTest::kEgrSolenoid, 0, [](const std::vector<EngineState>& run) {
+         return run.back().egrValve;
+       }},
+      {EngineTest::kEgrStep, 40, [](const std::vector<EngineState>& run) {
+         return run.back().egrPercent == 40;
+       }},
+      {EngineTest::kRadiatorFan, 0, [](const std::vector<EngineState>& run) {
+         return run.back().radiatorFan && run.back().batteryVolts < 13.5;
+       }},
+      {EngineTest::kCanisterPurge, 0, [](const std::vector<EngineState>& run) {
+         return run.back().canisterPurge && run.back().purgePercent == 100;
+       }},
+      {EngineTest::kFuelPump, 0, [](const std::vector<EngineState>& run) {
+         // The relay pulses: the pump flag goes off and on again, and the battery sags.
+         return AnyState(run, [](const EngineState& s) { return !s.fuelPump; }) &&
+                run.back().fuelPump && run.back().batteryVolts < 13.6;
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool faulty : {false, true}) {
+      SCOPED_TRACE(std::string(ActuatorName(c.test)) + (faulty ? " faulty" : ""));
+      EngineModel model({.steady = true,
+                         .faultyActuator = faulty ? c.test : EngineTest::kNone});
+      model.StartTest(c.test, c.value);
+      std::vector<EngineState> run;
+      for (int i = 0; i < 50; ++i) {
+        model.Advance(milliseconds(100));
+        run.push_back(model.state());
+      }
+      EXPECT_EQ(c.seen(run), !faulty);
+    }
+  }
+}
+
+TEST(EngineModelTest, FaultyActuatorsAreNamedAsCommandLinesNameThem) {
+  for (const EngineTest test :
+       {EngineTest::kHoldIdle, EngineTest::kFixAdvance, EngineTest::kIacCalibration,
+        EngineTest::kEgrSolenoid, EngineTest::kEgrStep, EngineTest::kRadiatorFan,
+        EngineTest::kCanisterPurge, EngineTest::kFuelPump}) {
+    EXPECT_EQ(FaultyActuatorNamed(ActuatorName(test)), test);
+    EXPECT_NE(kFaultyActuatorNames.find(ActuatorName(test)), std::string_view::npos);
+  }
+  EXPECT_FALSE(FaultyActuatorNamed("none"));
+  EXPECT_FALSE(FaultyActuatorNamed("Fuel-Pump"));
 }
 
 }  // namespace

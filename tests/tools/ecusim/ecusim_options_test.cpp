@@ -21,7 +21,7 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   const auto options = ParseOptions({"--identity", "17e2", "--baud", "7812", "--device",
                                      "/dev/ttyUSB1", "--line-echoes", "--seed", "42",
                                      "--answer-delay", "120", "--latency", "16", "--trouble",
-                                     "stalling"},
+                                     "stalling", "--faulty-actuator", "egr-stepper"},
                                     error);
   ASSERT_TRUE(options.has_value()) << error;
   EXPECT_EQ(options->identity, "17e2");
@@ -32,6 +32,7 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   EXPECT_EQ(options->answerDelayMs, 120u);
   EXPECT_EQ(options->latencyMs, 16u);
   EXPECT_EQ(options->trouble, EngineTrouble::kStalling);
+  EXPECT_EQ(options->faultyActuator, EngineTest::kEgrStep);
   EXPECT_EQ(ParseOptions({"--trouble", "overheating"}, error)->trouble, EngineTrouble::kOverheating);
 
   const auto defaults = ParseOptions({}, error);
@@ -42,6 +43,7 @@ TEST(EcusimOptions, EveryOptionTakesEffect) {
   EXPECT_EQ(defaults->answerDelayMs, 3u);
   EXPECT_EQ(defaults->latencyMs, 0u);
   EXPECT_EQ(defaults->trouble, EngineTrouble::kNone);
+  EXPECT_EQ(defaults->faultyActuator, EngineTest::kNone);
   EXPECT_FALSE(defaults->help);
   EXPECT_FALSE(defaults->version);
   EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
@@ -64,6 +66,7 @@ TEST(EcusimOptions, RefusedCommandLinesSayWhy) {
                                                 // device
       {"--answer-delay", "-1"}, {"--latency", "10001"},
       {"--trouble", "none"}, {"--trouble", "Overheating"}, {"--trouble"},
+      {"--faulty-actuator", "none"}, {"--faulty-actuator"},
       {"--verbose"},
   };
   for (const auto& args : refused) {
