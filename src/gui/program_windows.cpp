@@ -71,7 +71,8 @@ ProgramWindows::ProgramWindows(DeviceLibrary& devices, const ProgramWindowsSetup
   ShowFromMenu(menu.help, help_);
 
   for (QWidget* window : std::initializer_list<QWidget*>{dataLogger_, dataViewer_, faultCodes_,
-                                                         statusFlags_, actuators_, ecuId_}) {
+                                                         statusFlags_, actuators_, ecuId_,
+                                                         logViewer_}) {
     CloseOnEscape(*window);
   }
   OnHelpKey(main, [help = help_] { help->OpenManual(); });

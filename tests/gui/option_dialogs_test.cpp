@@ -310,7 +310,8 @@ TEST_F(OptionDialogs, EscapeClosesSecondaryWindowsButNotTheDashboard) {
   for (QWidget* window : std::initializer_list<QWidget*>{
            &windows_->dataViewer(), &windows_->faultCodes(), &windows_->statusFlags(),
            &windows_->actuators(), &windows_->ecuId(), &windows_->dataLogger(),
-           &windows_->units(), &windows_->sampleRate(), &windows_->comms()}) {
+           &windows_->units(), &windows_->sampleRate(), &windows_->comms(), &windows_->alarms(),
+           &windows_->logViewer(), &windows_->workshopReport()}) {
     SCOPED_TRACE(window->objectName().toStdString());
     window->show();
     window->activateWindow();
