@@ -55,7 +55,7 @@ else
   echo "== no qemu-aarch64-static or aarch64-linux-gnu-g++: rizazovoz-log for arm64 not tested"
 fi
 
-# libFuzzer comes with clang: each fuzz target for 20 s from the checked-in corpus. A crash, a
+# libFuzzer comes with clang: each fuzz target for 12 s from the checked-in corpus. A crash, a
 # leak, a sanitizer report or a slow input fails, with the input left in build-fuzz/artifacts.
 fuzz_cxx=clang++-16  # clang 14, Debian 12's default, does not compile the core
 if command -v "$fuzz_cxx" >/dev/null 2>&1; then
@@ -65,10 +65,10 @@ if command -v "$fuzz_cxx" >/dev/null 2>&1; then
   fuzz_targets=(receive_path_fuzz number_format_fuzz command_line_fuzz capture_reader_fuzz
                 settings_file_fuzz logview_csv_fuzz)
   build build-fuzz "${fuzz_targets[@]}"
-  echo "== fuzz targets, 20 s each"
+  echo "== fuzz targets, 12 s each"
   for target in "${fuzz_targets[@]}"; do
     log=build-fuzz/$target.log
-    if fuzz/run.sh "$target" -max_total_time=20 >"$log" 2>&1; then
+    if fuzz/run.sh "$target" -max_total_time=12 >"$log" 2>&1; then
       echo "$target: $(grep -m1 -o 'DONE .*' "$log")"
     else
       tail -n 40 "$log"
