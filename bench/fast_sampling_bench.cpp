@@ -2,13 +2,6 @@
 // real serial device library and link thread, for a few baud rates and ECU turnarounds; next
 // to the line's limit 1 / (22 * 10 / baud + turnaround) and to one request per 50 ms tick.
 //   fast_sampling_bench [seconds per row, default 3]
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/e2e/ecusim_process.h"
 #include "livedata/dashboard_readouts.h"
 #include "livedata/slot_decoder.h"
 #include "protocol/ecu_session.h"
@@ -24,43 +18,11 @@
 #include "transport/serial_device_library.h"
 #include "transport/wake_signal.h"
 
-extern char** environ;
 
 namespace {
 
 using namespace rizazovoz;
 using Steady = std::chrono::steady_clock;
-
-// ecusim as a child: its first output line is the slave path of its pseudo-terminal.
-struct Ecusim {
-  pid_t pid = -1;
-  std::string slave;
-  Ecusim(int baud, int turnaroundMs) {
-    std::vector<std::string> args = {RIZAZOVOZ_ECUSIM_PATH, "--baud", std::to_string(baud),
-                                     "--turnaround", std::to_string(turnaroundMs)};
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n') slave += c;
-    close(out[0]);
-  }
-  ~Ecusim() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-};
 
 struct Run {
   double exchangesPerSecond = 0;
@@ -69,13 +31,14 @@ struct Run {
 
 // Data answers a second once connected, at the fastest sampling or one request a tick.
 Run Exchanges(int baud, int turnaroundMs, bool fastest, double seconds) {
-  Ecusim ecusim(baud, turnaroundMs);
+  EcusimProcess ecusim({"--baud", std::to_string(baud), "--turnaround", std::to_string(turnaroundMs)});
+  const std::string slave = ecusim.FirstLine();
   const std::filesystem::path root = std::filesystem::temp_directory_path() / "rizazovoz-fsb";
   std::filesystem::create_directories(root / "sys/class/tty");  // no USB serial ports
   SerialPortOptions options;
   options.sysfsRoot = (root / "sys").string();
   options.devDir = (root / "dev").string();
-  options.fixedPortPath = ecusim.slave;
+  options.fixedPortPath = slave;
   SerialDeviceLibrary library(options);
   WakeSignal bytesArrived;
   TD2xxThread link(library);

@@ -5,10 +5,7 @@
 // end, as on a real cable. Prints, for each, the share of one core used by the whole process
 // and by its main thread, and how often the main thread woke up (context switches per second).
 // First argument: the seconds each is measured (default 20).
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -24,12 +21,12 @@
 #include <fstream>
 #include <string>
 
+#include "../../tests/e2e/ecusim_process.h"
 #include "../../tests/support/serial_port_fixture.h"
 #include "program_windows.h"
 #include "sim/simulated_device_library.h"
 #include "transport/serial_device_library.h"
 
-extern char** environ;
 
 namespace {
 
@@ -126,43 +123,6 @@ double MeasureProgram(rizazovoz::DeviceLibrary& devices, const char* what, int s
   return Measure(what, seconds);
 }
 
-// ecusim on a pseudo-terminal of its own, for as long as this lives.
-class EcusimProcess {
- public:
-  EcusimProcess() {
-    int out[2];
-    if (pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char program[] = RIZAZOVOZ_ECUSIM_PATH;
-    char option[] = "--identity";
-    char identity[] = "1103";
-    char* argv[] = {program, option, identity, nullptr};
-    if (posix_spawn(&pid_, program, &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    // Its first line is the path of the terminal to open.
-    char ch = 0;
-    while (read(out[0], &ch, 1) == 1 && ch != '\n') tty_ += ch;
-    close(out[0]);
-  }
-  ~EcusimProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  EcusimProcess(const EcusimProcess&) = delete;
-  EcusimProcess& operator=(const EcusimProcess&) = delete;
-
-  const std::string& tty() const { return tty_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string tty_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -189,13 +149,14 @@ int main(int argc, char** argv) {
     std::printf("above the empty window: %.2f %% of one core\n", program - empty);
   }
   {
-    EcusimProcess ecusim;
-    if (ecusim.tty().empty()) {
+    rizazovoz::EcusimProcess ecusim({"--identity", "1103"});
+    const std::string tty = ecusim.FirstLine();
+    if (tty.empty()) {
       std::fprintf(stderr, "ecusim did not start\n");
       return 1;
     }
     rizazovoz::SerialPortFixture ports;
-    ports.AddPortOn(0, "RUZ Interface", ecusim.tty());
+    ports.AddPortOn(0, "RUZ Interface", tty);
     rizazovoz::SerialPortOptions options;
     options.sysfsRoot = ports.SysfsRoot();
     options.devDir = ports.DevDir();
