@@ -17,6 +17,14 @@
 #include "watch/alarm_settings.h"
 
 namespace rizazovoz {
+namespace {
+
+// Between Fastest's wake-ups, requests go out on this window's ticks and answers are looked
+// at on the next one: the link thread may gather a request's echo and answer until shortly
+// before it, and wakes once for both.
+constexpr std::chrono::milliseconds kAnswerGathering{EcuPoller::kTimerIntervalMs - 10};
+
+}  // namespace
 
 TDashBoardForm::TDashBoardForm(DeviceLibrary& devices, std::filesystem::path settingsPath,
                                QWidget* parent)
@@ -180,6 +188,7 @@ void TDashBoardForm::ApplySpeedUnit(const QString& unit) {
 int TDashBoardForm::SetSampleInterval(int milliseconds) {
   session_->SetFastest(false);
   wakeOnBytes_.store(false);
+  link_->SetAnswerGathering(kAnswerGathering);
   fastTimer_->stop();
   session_->SetSampleInterval(milliseconds);
   ShowSampleInterval();
@@ -189,6 +198,7 @@ int TDashBoardForm::SetSampleInterval(int milliseconds) {
 void TDashBoardForm::SetFastest() {
   session_->SetFastest(true);
   wakeOnBytes_.store(true);
+  link_->SetAnswerGathering({});
   ShowSampleInterval();
   ArmFastTimer();
 }

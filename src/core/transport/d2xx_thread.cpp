@@ -72,9 +72,20 @@ std::size_t TD2xxThread::QueueBytes(const std::uint8_t* bytes, std::size_t count
   // Only the caller's thread adds to this ring: its room can only grow before the push.
   if (count > txRing_.FreeSpace()) return 0;
   const std::size_t queued = txRing_.Push(bytes, count);
-  // Cut the thread's wait for incoming bytes short, so that these go out now.
-  if (queued > 0 && IsOpen()) library_.InterruptWait();
+  // Cut the thread's wait for incoming bytes, or its gathering of them, short, so that these
+  // go out now.
+  if (queued > 0 && IsOpen()) {
+    if (gatheringMs_.load(std::memory_order_relaxed) > 0) {
+      WakeThread();
+    } else {
+      library_.InterruptWait();
+    }
+  }
   return queued;
+}
+
+void TD2xxThread::SetAnswerGathering(std::chrono::milliseconds gathering) {
+  gatheringMs_.store(std::max<std::int64_t>(gathering.count(), 0), std::memory_order_relaxed);
 }
 
 std::size_t TD2xxThread::TakeBytes(std::uint8_t* buffer) {
@@ -119,6 +130,12 @@ void TD2xxThread::Run() {
 }
 
 void TD2xxThread::Pass() {
+  {
+    // This pass serves whatever asked for a wake-up so far; only a later request cuts its
+    // pauses short.
+    std::lock_guard lock(controlMutex_);
+    wakeRequested_ = false;
+  }
   ServeBaudChange();
   // While open, a hang-up is seen by the device calls at once; the list read, which notices
   // a port that has gone from the system, need not be made on every pass.
@@ -202,22 +219,28 @@ void TD2xxThread::ReadWaiting() {
   if (rxRing_.FreeSpace() == 0) {
     // Nothing can be taken in before the user-interface thread empties the ring; what has
     // arrived stays in the device until then.
-    PauseUnlessWoken(timing_.bytesWait);
+    PauseUnlessWoken(timing_.idlePause);
     return;
   }
   // Wake up when the next list read is due, at the latest; queued bytes, requests and
   // stopping interrupt the wait.
   std::chrono::milliseconds wait{0};
   if (txRing_.Pending() == 0) {
-    const auto untilListRead = std::chrono::ceil<std::chrono::milliseconds>(
-        nextListRead_ - std::chrono::steady_clock::now());
+    const auto now = std::chrono::steady_clock::now();
+    if (now < gatherUntil_) {
+      // What the bytes sent last bring back stays in the device until the gathering ends.
+      PauseUnlessWoken(std::chrono::ceil<std::chrono::milliseconds>(gatherUntil_ - now));
+      gatherUntil_ = {};
+      return;
+    }
+    const auto untilListRead = std::chrono::ceil<std::chrono::milliseconds>(nextListRead_ - now);
     wait = std::clamp(untilListRead, std::chrono::milliseconds(0), timing_.bytesWait);
   }
   DeviceStatus status = library_.WaitForBytes(handle_, wait);
   if (status == DeviceStatus::kDeviceGone) return DeviceGone();
   if (status == DeviceStatus::kTimeout || status == DeviceStatus::kInterrupted) return;
   if (status != DeviceStatus::kOk) {
-    PauseUnlessWoken(timing_.bytesWait);  // a failing wait must not make the thread spin
+    PauseUnlessWoken(timing_.idlePause);  // a failing wait must not make the thread spin
     return;
   }
   std::size_t waiting = 0;
@@ -245,7 +268,8 @@ void TD2xxThread::ReadWaiting() {
 
 void TD2xxThread::WriteQueued() {
   // At most one ring's worth per pass, so that a busy producer cannot starve reading.
-  for (std::size_t sent = 0; sent < kRingCapacity;) {
+  std::size_t sent = 0;
+  while (sent < kRingCapacity) {
     const std::size_t count = txRing_.Pop(writeBuffer_, kBufferSize);
     if (count == 0) break;
     std::size_t written = 0;
@@ -254,6 +278,10 @@ void TD2xxThread::WriteQueued() {
       return DeviceGone();
     }
     sent += count;
+  }
+  const std::chrono::milliseconds gathering{gatheringMs_.load(std::memory_order_relaxed)};
+  if (sent > 0 && gathering.count() > 0) {
+    gatherUntil_ = std::chrono::steady_clock::now() + gathering;
   }
 }
 

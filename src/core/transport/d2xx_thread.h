@@ -23,9 +23,11 @@ namespace rizazovoz {
 
 struct LinkThreadTiming {
   // Longest wait for incoming bytes in a pass while the device is open. Incoming bytes,
-  // queued bytes, requests and a hang-up end the wait at once, so it can be long.
-  std::chrono::milliseconds bytesWait{50};
-  // Pause between device-list reads while the device is not open.
+  // queued bytes, requests and a hang-up end the wait at once, so it is as long as the
+  // device-list interval: a quiet ECU costs the thread no wake-ups in between.
+  std::chrono::milliseconds bytesWait{500};
+  // Pause between device-list reads while the device is not open, and before trying again
+  // after a wait that failed or while the receive ring is full.
   std::chrono::milliseconds idlePause{50};
   // While open, the device list is read again after this much time; it is what notices a
   // port that has left the system without hanging up (a pulled cable hangs the port up and
@@ -69,6 +71,12 @@ class TD2xxThread final : public LinkPort {
   // user-interface thread's loop can wake up for them instead of waiting for its next tick.
   // It must return at once (post an event, signal a condition). Empty: nobody is told.
   void SetBytesArrivedNotifier(std::function<void()> notifier);
+  // While not zero, what the device sends within this time after bytes went out is taken in
+  // at the end of it, all together: a request's echo and answer cost the thread one wake-up
+  // instead of two. For a reader that looks at the ring on ticks of its own, and picks the
+  // time to end before its next tick; a reader woken by arriving bytes wants zero (the
+  // default). Queued bytes, requests and stopping cut it short.
+  void SetAnswerGathering(std::chrono::milliseconds gathering);
 
  private:
   static constexpr std::size_t kBufferSize = 100;
@@ -92,6 +100,7 @@ class TD2xxThread final : public LinkPort {
   // Link thread only.
   DeviceHandle handle_ = DeviceHandle::kNone;
   std::chrono::steady_clock::time_point nextListRead_{};
+  std::chrono::steady_clock::time_point gatherUntil_{};
   std::uint8_t readBuffer_[kBufferSize] = {};
   std::uint8_t writeBuffer_[kBufferSize] = {};
 
@@ -105,6 +114,7 @@ class TD2xxThread final : public LinkPort {
   ByteRing rxRing_;
   ByteRing txRing_;
   std::atomic<std::uint64_t> bytesForgotten_{0};
+  std::atomic<std::int64_t> gatheringMs_{0};
 
   // Waking the thread, stopping it, and the baud-rate change handed to it.
   std::mutex controlMutex_;

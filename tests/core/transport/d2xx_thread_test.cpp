@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "eventually.h"
@@ -225,6 +227,36 @@ TEST_F(LinkThreadTest, ReceivedBytesWakeTheLoopThroughTheNotifier) {
   std::uint8_t buffer[kRingCapacity];
   EXPECT_EQ(link_->TakeBytes(buffer), 3U);
   link_->SetBytesArrivedNotifier({});  // unset before `wake` goes
+}
+
+// Gathering: a request's echo and its answer, arriving apart, are taken in together at the
+// end of the gathering time, while bytes queued meanwhile still go out at once.
+TEST_F(LinkThreadTest, GatheringTakesARequestsEchoAndAnswerInTogether) {
+  const int id = StartOpen();
+  std::atomic<int> notified{0};
+  link_->SetBytesArrivedNotifier([&] { ++notified; });
+  link_->SetAnswerGathering(300ms);
+  const std::vector<std::uint8_t> request{0x13, 0x02, 0xEB};
+  ASSERT_EQ(link_->QueueBytes(request.data(), request.size()), 3u);
+  ASSERT_TRUE(Eventually([&] { return !fake_.TakeWritten(id).empty(); }));
+  const auto sentAt = std::chrono::steady_clock::now();
+  fake_.DeviceSends(id, request);  // the echo
+  std::this_thread::sleep_for(20ms);
+  fake_.DeviceSends(id, {0x13, 0x02, 0x55});  // the answer
+  ASSERT_TRUE(Eventually([&] { return notified.load() > 0; }));
+  EXPECT_GE(std::chrono::steady_clock::now() - sentAt, 250ms);
+  std::uint8_t buffer[kRingCapacity];
+  EXPECT_EQ(link_->TakeBytes(buffer), 6u) << "both at once";
+  EXPECT_EQ(notified.load(), 1);
+
+  link_->SetAnswerGathering(10s);
+  ASSERT_EQ(link_->QueueBytes(request.data(), request.size()), 3u);
+  ASSERT_TRUE(Eventually([&] { return !fake_.TakeWritten(id).empty(); }));
+  const auto gatheringFrom = std::chrono::steady_clock::now();
+  ASSERT_EQ(link_->QueueBytes(request.data(), request.size()), 3u);
+  ASSERT_TRUE(Eventually([&] { return !fake_.TakeWritten(id).empty(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - gatheringFrom, 5s) << "not held by the gathering";
+  link_->SetBytesArrivedNotifier({});
 }
 
 TEST_F(LinkThreadTest, TakeBytesOnAnEmptyRingLeavesTheBufferAlone) {
