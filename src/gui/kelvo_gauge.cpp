@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 #include "qt_gauge_canvas.h"
 
@@ -36,8 +37,9 @@ QImage TKelvoGauge::render() const {
   return image;
 }
 
-void TKelvoGauge::compose() {
+QRegion TKelvoGauge::compose() {
   const GaugeSnapshot now = snapshot();
+  QRegion changed = rect();
   // The face (ring, ticks, title) is drawn again only when it changes: a new value costs the
   // needle and the read-out alone, which is most of what the dashboard does at rest.
   if (!faceOf_ || !sameGaugeFace(*faceOf_, now) || face_.size() != size()) {
@@ -47,20 +49,29 @@ void TKelvoGauge::compose() {
     QtGaugeCanvas canvas(painter);
     paintGaugeFace(now, canvas);
     faceOf_ = now;
+  } else if (valueOf_ && picture_.size() == size()) {
+    // Only where the old value or the new one is drawn: the rest of the picture, and whatever
+    // lies over it on screen (the scale's numerals), is not painted again.
+    changed = QRegion();
+    for (const GaugeSnapshot* value : {&std::as_const(*valueOf_), &now}) {
+      for (const GaugeRect& r : gaugeValueAreas(*value)) {
+        changed += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      }
+    }
   }
   // The picture's buffer is reused from paint to paint while the size stays the same.
   if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
   QPainter painter(&picture_);
-  painter.drawImage(0, 0, face_);
+  painter.setClipRegion(changed);
+  for (const QRect& part : changed) painter.drawImage(part.topLeft(), face_, part);
   QtGaugeCanvas canvas(painter);
   paintGaugeValue(now, canvas);
+  valueOf_ = now;
   ++composeCount_;
+  return changed;
 }
 
-void TKelvoGauge::repaintGauge() {
-  compose();
-  update();
-}
+void TKelvoGauge::repaintGauge() { update(compose()); }
 
 void TKelvoGauge::SetAlarm(bool alarm) {
   if (alarm == alarm_) return;

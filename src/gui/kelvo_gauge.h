@@ -4,6 +4,7 @@
 // from the window system only copies the finished picture, so the screen is touched once
 // per paint and the dial never flickers.
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <optional>
 
@@ -48,11 +49,13 @@ class TKelvoGauge final : public QWidget, private GaugeRepaintListener {
  private:
   void repaintGauge() override;
   GaugeSnapshot snapshot() const;
-  void compose();
+  // Brings the picture up to date; returns the part of it that changed.
+  QRegion compose();
 
   KelvoGaugeModel model_;
   QImage face_;                          // what does not follow the value
   std::optional<GaugeSnapshot> faceOf_;  // the state face_ was drawn for
+  std::optional<GaugeSnapshot> valueOf_;  // the state picture_ was composed for
   QImage picture_;
   int composeCount_ = 0;
   bool alarm_ = false;

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include <QFontMetrics>
+#include <QLabel>
+#include <QPaintEvent>
 
 #include "font_cells.h"
 #include "gui_test_support.h"
@@ -94,6 +96,55 @@ TEST_F(KelvoGaugeWidget, TheKeptFaceNeverShowsAnOldTitleOrTicks) {
   step("the ticks", [&] { gauge.SetnTicks(13); });
   step("the border", [&] { gauge.model().SetBorderStyle(TFormBorderStyle::bsNone); });
   step("a value again", [&] { gauge.SetProgress(10); });
+}
+
+// Counts the paint events a widget gets and the area they cover.
+class PaintWatcher final : public QObject {
+ public:
+  explicit PaintWatcher(QWidget& widget) { widget.installEventFilter(this); }
+  int count = 0;
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++count;
+      painted += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+};
+
+// A new value is drawn again only where the needle and the read-out were or are: the
+// picture is still the one drawn afresh, and a numeral over the scale is left alone.
+TEST_F(KelvoGaugeWidget, ANewValueRedrawsOnlyTheNeedleAndTheReadOut) {
+  QWidget window;
+  window.resize(300, 300);
+  TKelvoGauge gauge(&window);
+  MakeLargeDial(gauge);
+  (void)gauge.SetMaxValue(100);
+  for (int value : {3, 17, 50, 51, 88, 100, 99, 12, 0, 64}) {
+    SCOPED_TRACE(value);
+    gauge.SetProgress(value);
+    EXPECT_EQ(gauge.picture(), gauge.render());
+  }
+
+  gauge.SetProgress(50);  // straight up
+  QLabel numeral(QStringLiteral("8"), &window);
+  numeral.setGeometry(200, 40, 20, 20);  // over the scale's upper right
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::processEvents();
+  PaintWatcher onDial(gauge);
+  PaintWatcher onNumeral(numeral);
+  gauge.SetProgress(10);
+  ASSERT_TRUE(guitest::WaitFor([&] { return onDial.count > 0; }));
+  QApplication::processEvents();
+  EXPECT_EQ(onNumeral.count, 0);
+  EXPECT_FALSE(onDial.painted.contains(QPoint(210, 50)));
+  EXPECT_TRUE(onDial.painted.contains(QPoint(60, 149))) << "the needle's new place";
+  EXPECT_TRUE(onDial.painted.contains(QPoint(127, 70))) << "its old place";
+  EXPECT_TRUE(onDial.painted.contains(QPoint(127, 175))) << "the read-out";
 }
 
 TEST_F(KelvoGaugeWidget, RefusedLimitLeavesTheRangeAndTellsWhy) {

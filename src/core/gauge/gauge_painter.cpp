@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "text/number_format.h"
 
@@ -137,19 +138,28 @@ void paintFace270(const GaugeSnapshot& s, const GaugeRect& r, GaugeCanvas& canva
   canvas.textOut({g.cx - titleSize.width / 2, (13 * s.height) / 16}, p.title);
 }
 
+// The needle's direction: 0 % points at the first tick, 50 % straight up, 100 % at the last
+// tick.
+double needleAngle(int percent) {
+  const double needle = percent * 0.01 * (3 * kPi / 2) - kPi / 4;
+  return needle < 0 ? needle + 2 * kPi : needle;
+}
+
+constexpr int kNeedleWidth = 3;
+int readOutTop(const GaugeSnapshot& s) { return (5 * s.height) / 8; }
+
 void paintValue270(const GaugeSnapshot& s, int percent, GaugeCanvas& canvas) {
   const GaugeProperties& p = s.properties;
   const DialGeometry g(s);
-  // 0 % points at the first tick, 50 % straight up, 100 % at the last tick; drawn at 0 % too.
-  double needle = percent * 0.01 * (3 * kPi / 2) - kPi / 4;
-  if (needle < 0) needle += 2 * kPi;
-  canvas.setPen(p.needleColor2, 3);
+  // Drawn at 0 % too.
+  const double needle = needleAngle(percent);
+  canvas.setPen(p.needleColor2, kNeedleWidth);
   line(canvas, g.centre, g.radial(needle, 12));
   canvas.setPen(p.needleColor1, 1);
   line(canvas, g.centre, g.radial(needle, 10));
 
   // The read-out box over the needle, with the value itself right-aligned inside it.
-  const int boxTop = (5 * s.height) / 8;
+  const int boxTop = readOutTop(s);
   canvas.setPen(p.lcdColor, 1);
   canvas.setBrush(p.lcdColor);
   canvas.roundRect({g.cx - g.t, boxTop, g.cx + g.t, boxTop + g.q}, g.t / 2, g.q / 2);
@@ -206,6 +216,27 @@ void paintGaugeValue(const GaugeSnapshot& snapshot, GaugeCanvas& canvas) {
       paintValue270(snapshot, percent, canvas);
       break;
   }
+}
+
+std::vector<GaugeRect> gaugeValueAreas(const GaugeSnapshot& snapshot) {
+  const GaugeRect whole{0, 0, snapshot.width, snapshot.height};
+  if (snapshot.properties.kind != TKelvoGaugeKind::rgk270) return {whole};
+  const DialGeometry g(snapshot);
+  // The needle's box, widened by its pen and the smoothing of its edges...
+  const GaugePoint tip = g.radial(needleAngle(PercentOf(snapshot.properties)), 12);
+  constexpr int kMargin = kNeedleWidth + 1;
+  const GaugeRect needle{std::min(g.cx, tip.x) - kMargin, std::min(g.cy, tip.y) - kMargin,
+                         std::max(g.cx, tip.x) + kMargin + 1, std::max(g.cy, tip.y) + kMargin + 1};
+  // ...and the read-out's band across the dial: digits wider than the box run out of it.
+  const GaugeRect readOut{0, readOutTop(snapshot) - 1, snapshot.width,
+                          readOutTop(snapshot) + g.q + 2};
+  return {intersected(needle, whole), intersected(readOut, whole)};
+}
+
+GaugeRect intersected(const GaugeRect& a, const GaugeRect& b) {
+  const GaugeRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+  return r.left < r.right && r.top < r.bottom ? r : GaugeRect{};
 }
 
 bool sameGaugeFace(const GaugeSnapshot& a, const GaugeSnapshot& b) {

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the dial's picture from a copy of its state, so that a paint never reads the live
 // properties and the same picture can be drawn on any canvas.
+#include <vector>
+
 #include "gauge/gauge_canvas.h"
 #include "gauge/kelvo_gauge_model.h"
 
@@ -26,6 +28,11 @@ void paintGauge(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
 // the black ground only), then what does, drawn over it.
 void paintGaugeFace(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
 void paintGaugeValue(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
+// The parts of the control that paintGaugeValue may draw on for this snapshot: a new value
+// changes the picture only within those of the old value and of the new one.
+std::vector<GaugeRect> gaugeValueAreas(const GaugeSnapshot& snapshot);
+// The rectangle both hold; empty when none.
+GaugeRect intersected(const GaugeRect& a, const GaugeRect& b);
 // Whether two snapshots have the same face: they differ at most in the value.
 bool sameGaugeFace(const GaugeSnapshot& a, const GaugeSnapshot& b);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "recording_canvas.h"
 
@@ -233,6 +235,57 @@ TEST(GaugePainter, ReadOutShowsTheValueNotThePercentage) {
   const auto texts = paint(s).opsOf(Kind::Text);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1].text, "4080");
+}
+
+// A new value redraws only the value's areas: every stroke of the value layer, with its
+// pen's width, lies inside one of them, for every percentage and the dashboard's sizes.
+TEST(GaugePainter, ValueLayerStaysInsideTheValueAreas) {
+  for (const int size : {40, 115, 120, 255}) {
+    for (int percent = 0; percent <= 100; ++percent) {
+      SCOPED_TRACE(testing::Message() << size << " px at " << percent << " %");
+      GaugeSnapshot s = dial(size, TFormBorderStyle::bsSingle);
+      s.properties.maxValue = 100;
+      s.properties.progress = percent;
+      const std::vector<GaugeRect> areas = gaugeValueAreas(s);
+      const auto covered = [&](const GaugeRect& drawn) {
+        return std::any_of(areas.begin(), areas.end(),
+                           [&](const GaugeRect& area) { return intersected(drawn, area) == drawn; });
+      };
+      const auto around = [](GaugePoint p, int margin) {
+        return GaugeRect{p.x - margin, p.y - margin, p.x + margin + 1, p.y + margin + 1};
+      };
+      RecordingCanvas canvas;
+      paintGaugeValue(s, canvas);
+      for (const CanvasOp& op : canvas.ops()) {
+        switch (op.kind) {
+          case Kind::Line:
+            EXPECT_TRUE(covered(around(op.from, op.penWidth))) << op.from;
+            EXPECT_TRUE(covered(around(op.to, op.penWidth))) << op.to;
+            break;
+          case Kind::RoundRect:
+            EXPECT_TRUE(covered(op.rect)) << op.rect;
+            break;
+          case Kind::Text: {
+            // Any width: digits wider than the box still stay in the read-out's band.
+            const GaugeSize cell = RecordingCanvas::textExtentRule(op.text, op.fontHeight);
+            EXPECT_TRUE(covered({0, op.from.y, size, op.from.y + cell.height})) << op.from;
+            break;
+          }
+          default:
+            ADD_FAILURE() << "unexpected drawing in the value layer";
+        }
+      }
+    }
+  }
+  GaugeSnapshot bar = dial(120, TFormBorderStyle::bsNone);
+  bar.properties.kind = TKelvoGaugeKind::rgkHorizontalBar;
+  EXPECT_EQ(gaugeValueAreas(bar), (std::vector<GaugeRect>{{0, 0, 120, 120}}));
+}
+
+TEST(GaugePainter, RectanglesIntersect) {
+  const GaugeRect a{0, 0, 10, 10};
+  EXPECT_EQ(intersected(a, GaugeRect{5, 8, 20, 12}), (GaugeRect{5, 8, 10, 10}));
+  EXPECT_EQ(intersected(a, GaugeRect{10, 0, 20, 10}), GaugeRect{}) << "only touching";
 }
 
 struct BarCase {
