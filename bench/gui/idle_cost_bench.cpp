@@ -3,9 +3,11 @@
 // run. The program is measured twice: on the simulated interface inside the process (whose
 // engine model then counts as the program's), and on a pseudo-terminal with ecusim at its far
 // end, as on a real cable. Prints, for each, the share of one core used by the whole process
-// and by its main thread, and how often the main thread woke up (context switches per second).
+// and by its main thread, how often the main thread woke up (context switches per second),
+// where the main thread's time went by kind of event, and which widgets were painted.
 // First argument: the seconds each is measured (default 20).
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "../../tests/e2e/ecusim_process.h"
@@ -89,6 +92,75 @@ double Measure(const char* what, int seconds) {
   return share;
 }
 
+// The main thread's processor time per kind of event handled at the top of the event loop
+// (nested events count with the one that sent them), and the paint events each widget gets:
+// where the time at rest goes.
+class ProfilingApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (profiling_ && event->type() == QEvent::Paint) ++paints_[NameOf(receiver)];
+    if (!profiling_ || depth_ > 0) return QApplication::notify(receiver, event);
+    // Named before: the receiver may be gone after (a single-shot timer deletes itself).
+    Entry& entry = byEvent_[EventName(receiver, event)];
+    ++depth_;
+    const double before = ThreadSeconds();
+    const bool result = QApplication::notify(receiver, event);
+    entry.seconds += ThreadSeconds() - before;
+    ++entry.count;
+    --depth_;
+    return result;
+  }
+
+  void Start() {
+    byEvent_.clear();
+    paints_.clear();
+    profiling_ = true;
+  }
+  void StopAndPrint(double seconds) {
+    profiling_ = false;
+    for (const auto& [name, entry] : byEvent_) {
+      if (entry.seconds / seconds < 1e-5) continue;  // below 0.001 % of one core
+      std::printf("  %6.3f %% of one core in %5.1f a second: %s\n",
+                  100.0 * entry.seconds / seconds, entry.count / seconds, name.c_str());
+    }
+    for (const auto& [name, count] : paints_) {
+      std::printf("  painted %5.1f times a second: %s\n", count / seconds, name.c_str());
+    }
+  }
+
+ private:
+  struct Entry {
+    double seconds = 0;
+    long count = 0;
+  };
+  static double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+  }
+  static std::string NameOf(const QObject* object) {
+    return (object->objectName().isEmpty() ? QString(object->metaObject()->className())
+                                           : object->objectName())
+        .toStdString();
+  }
+  static std::string EventName(const QObject* receiver, const QEvent* event) {
+    if (event->type() == QEvent::Timer) return "timer of " + NameOf(receiver);
+    if (event->type() == QEvent::MetaCall) return "queued call to " + NameOf(receiver);
+    if (event->type() == QEvent::UpdateRequest) return "painting " + NameOf(receiver);
+    if (event->type() == QEvent::LayoutRequest) return "laying out " + NameOf(receiver);
+    return "event " + std::to_string(event->type()) + " to " + NameOf(receiver);
+  }
+
+  bool profiling_ = false;
+  int depth_ = 0;
+  std::map<std::string, Entry> byEvent_;
+  std::map<std::string, long> paints_;
+};
+
+ProfilingApplication* Profiler() { return static_cast<ProfilingApplication*>(qApp); }
+
 // The timers that keep running at rest, each with the window it belongs to.
 void PrintRunningTimers() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -120,7 +192,10 @@ double MeasureProgram(rizazovoz::DeviceLibrary& devices, const char* what, int s
   }
   RunEventLoopFor(1000);  // the first read cycle
   PrintRunningTimers();
-  return Measure(what, seconds);
+  Profiler()->Start();
+  const double share = Measure(what, seconds);
+  Profiler()->StopAndPrint(seconds);
+  return share;
 }
 
 }  // namespace
@@ -128,7 +203,7 @@ double MeasureProgram(rizazovoz::DeviceLibrary& devices, const char* what, int s
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
-  QApplication app(argc, argv);
+  ProfilingApplication app(argc, argv);
   std::printf("platform %s, %d s each\n", qPrintable(QGuiApplication::platformName()), seconds);
 
   double empty = 0;
