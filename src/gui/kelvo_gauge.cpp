@@ -39,32 +39,35 @@ QImage TKelvoGauge::render() const {
 
 QRegion TKelvoGauge::compose() {
   const GaugeSnapshot now = snapshot();
-  QRegion changed = rect();
+  const bool sameFace = faceOf_ && sameGaugeFace(*faceOf_, now) && face_.size() == size();
   // The face (ring, ticks, title) is drawn again only when it changes: a new value costs the
   // needle and the read-out alone, which is most of what the dashboard does at rest.
-  if (!faceOf_ || !sameGaugeFace(*faceOf_, now) || face_.size() != size()) {
+  if (!sameFace) {
     face_ = QImage(size(), QImage::Format_RGB32);
     face_.fill(Qt::black);
     QPainter painter(&face_);
     QtGaugeCanvas canvas(painter);
     paintGaugeFace(now, canvas);
     faceOf_ = now;
-  } else if (valueOf_ && picture_.size() == size()) {
+  }
+  // The picture's buffer is reused from paint to paint while the size stays the same.
+  const bool samePicture = sameFace && valueOf_ && picture_.size() == size();
+  if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
+  QPainter painter(&picture_);
+  QtGaugeCanvas canvas(painter);
+  QRegion changed = rect();
+  if (samePicture) {
     // Only where the old value or the new one is drawn: the rest of the picture, and whatever
     // lies over it on screen (the scale's numerals), is not painted again.
     changed = QRegion();
     for (const GaugeSnapshot* value : {&std::as_const(*valueOf_), &now}) {
-      for (const GaugeRect& r : gaugeValueAreas(*value)) {
+      for (const GaugeRect& r : gaugeValueAreas(*value, canvas)) {
         changed += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
       }
     }
   }
-  // The picture's buffer is reused from paint to paint while the size stays the same.
-  if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
-  QPainter painter(&picture_);
   painter.setClipRegion(changed);
   for (const QRect& part : changed) painter.drawImage(part.topLeft(), face_, part);
-  QtGaugeCanvas canvas(painter);
   paintGaugeValue(now, canvas);
   valueOf_ = now;
   ++composeCount_;

@@ -129,6 +129,14 @@ TEST_F(KelvoGaugeWidget, ANewValueRedrawsOnlyTheNeedleAndTheReadOut) {
     EXPECT_EQ(gauge.picture(), gauge.render());
   }
 
+  // Digits wider than the read-out's box, growing and shrinking.
+  ASSERT_FALSE(gauge.SetMaxValue(99'999'999));
+  for (int value : {5'000'000, 99'999'999, 7, 12'345'678, 0}) {
+    SCOPED_TRACE(value);
+    gauge.SetProgress(value);
+    EXPECT_EQ(gauge.picture(), gauge.render());
+  }
+  (void)gauge.SetMaxValue(100);
   gauge.SetProgress(50);  // straight up
   QLabel numeral(QStringLiteral("8"), &window);
   numeral.setGeometry(200, 40, 20, 20);  // over the scale's upper right

@@ -218,7 +218,7 @@ void paintGaugeValue(const GaugeSnapshot& snapshot, GaugeCanvas& canvas) {
   }
 }
 
-std::vector<GaugeRect> gaugeValueAreas(const GaugeSnapshot& snapshot) {
+std::vector<GaugeRect> gaugeValueAreas(const GaugeSnapshot& snapshot, GaugeCanvas& canvas) {
   const GaugeRect whole{0, 0, snapshot.width, snapshot.height};
   if (snapshot.properties.kind != TKelvoGaugeKind::rgk270) return {whole};
   const DialGeometry g(snapshot);
@@ -227,9 +227,13 @@ std::vector<GaugeRect> gaugeValueAreas(const GaugeSnapshot& snapshot) {
   constexpr int kMargin = kNeedleWidth + 1;
   const GaugeRect needle{std::min(g.cx, tip.x) - kMargin, std::min(g.cy, tip.y) - kMargin,
                          std::max(g.cx, tip.x) + kMargin + 1, std::max(g.cy, tip.y) + kMargin + 1};
-  // ...and the read-out's band across the dial: digits wider than the box run out of it.
-  const GaugeRect readOut{0, readOutTop(snapshot) - 1, snapshot.width,
-                          readOutTop(snapshot) + g.q + 2};
+  // ...and the read-out: its box, and the digits where they run out of it to the left.
+  canvas.setFont(snapshot.properties.backColor, g.q - 4);
+  const int digitsLeft =
+      (g.cx + g.t) - (canvas.textExtent(formatInteger(snapshot.properties.progress)).width + 5);
+  const int top = readOutTop(snapshot);
+  const GaugeRect readOut{std::min(g.cx - g.t, digitsLeft) - 2, top - 1, g.cx + g.t + 2,
+                          top + g.q + 2};
   return {intersected(needle, whole), intersected(readOut, whole)};
 }
 

@@ -29,8 +29,9 @@ void paintGauge(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
 void paintGaugeFace(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
 void paintGaugeValue(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
 // The parts of the control that paintGaugeValue may draw on for this snapshot: a new value
-// changes the picture only within those of the old value and of the new one.
-std::vector<GaugeRect> gaugeValueAreas(const GaugeSnapshot& snapshot);
+// changes the picture only within those of the old value and of the new one. The canvas
+// measures the digits (its font is left changed).
+std::vector<GaugeRect> gaugeValueAreas(const GaugeSnapshot& snapshot, GaugeCanvas& canvas);
 // The rectangle both hold; empty when none.
 GaugeRect intersected(const GaugeRect& a, const GaugeRect& b);
 // Whether two snapshots have the same face: they differ at most in the value.

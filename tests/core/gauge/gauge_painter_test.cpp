@@ -244,9 +244,11 @@ TEST(GaugePainter, ValueLayerStaysInsideTheValueAreas) {
     for (int percent = 0; percent <= 100; ++percent) {
       SCOPED_TRACE(testing::Message() << size << " px at " << percent << " %");
       GaugeSnapshot s = dial(size, TFormBorderStyle::bsSingle);
-      s.properties.maxValue = 100;
-      s.properties.progress = percent;
-      const std::vector<GaugeRect> areas = gaugeValueAreas(s);
+      // Up to 100 000 000: digits wider than the read-out's box.
+      s.properties.maxValue = 100'000'000;
+      s.properties.progress = percent * 1'000'000;
+      RecordingCanvas measuring;
+      const std::vector<GaugeRect> areas = gaugeValueAreas(s, measuring);
       const auto covered = [&](const GaugeRect& drawn) {
         return std::any_of(areas.begin(), areas.end(),
                            [&](const GaugeRect& area) { return intersected(drawn, area) == drawn; });
@@ -266,9 +268,11 @@ TEST(GaugePainter, ValueLayerStaysInsideTheValueAreas) {
             EXPECT_TRUE(covered(op.rect)) << op.rect;
             break;
           case Kind::Text: {
-            // Any width: digits wider than the box still stay in the read-out's band.
             const GaugeSize cell = RecordingCanvas::textExtentRule(op.text, op.fontHeight);
-            EXPECT_TRUE(covered({0, op.from.y, size, op.from.y + cell.height})) << op.from;
+            // What runs off the dial is not drawn.
+            const GaugeRect drawn{op.from.x, op.from.y, op.from.x + cell.width,
+                                  op.from.y + cell.height};
+            EXPECT_TRUE(covered(intersected(drawn, {0, 0, size, size}))) << op.from;
             break;
           }
           default:
@@ -279,7 +283,8 @@ TEST(GaugePainter, ValueLayerStaysInsideTheValueAreas) {
   }
   GaugeSnapshot bar = dial(120, TFormBorderStyle::bsNone);
   bar.properties.kind = TKelvoGaugeKind::rgkHorizontalBar;
-  EXPECT_EQ(gaugeValueAreas(bar), (std::vector<GaugeRect>{{0, 0, 120, 120}}));
+  RecordingCanvas measuring;
+  EXPECT_EQ(gaugeValueAreas(bar, measuring), (std::vector<GaugeRect>{{0, 0, 120, 120}}));
 }
 
 TEST(GaugePainter, RectanglesIntersect) {
