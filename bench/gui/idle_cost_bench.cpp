@@ -5,7 +5,8 @@
 // end, as on a real cable. Prints, for each, the share of one core used by the whole process
 // and by its main thread, how often the main thread woke up (context switches per second),
 // where the main thread's time went by kind of event, and which widgets were painted.
-// First argument: the seconds each is measured (default 20).
+// Arguments: the seconds each is measured (default 20) and the rounds (default 1); on a
+// shared or virtual machine the figures vary from run to run, and several rounds give medians.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,7 +22,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "../../tests/e2e/ecusim_process.h"
@@ -37,23 +40,36 @@ struct Usage {
   double cpuSeconds;      // the whole process
   double mainCpuSeconds;  // the calling thread
   long mainWakeups;       // the calling thread's context switches
-  long otherWakeups;      // the other threads' (the link thread's, mostly)
+  std::map<std::string, long> otherWakeups;  // the other threads' (the link thread's, mostly)
 };
 
-// Context switches of every thread of the process but the calling one.
-long OtherThreadsWakeups() {
-  long total = 0;
+// Context switches of each thread of the process but the calling one, by thread id.
+std::map<std::string, long> OtherThreadsWakeups() {
+  std::map<std::string, long> byThread;
   const std::string self = std::to_string(gettid());
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() == self) continue;
+    const std::string id = task.path().filename();
+    if (id == self) continue;
     std::ifstream status(task.path() / "status");
     std::string line;
     while (std::getline(status, line)) {
       if (line.starts_with("voluntary_ctxt_switches:") ||
           line.starts_with("nonvoluntary_ctxt_switches:")) {
-        total += std::stol(line.substr(line.find(':') + 1));
+        byThread[id] += std::stol(line.substr(line.find(':') + 1));
       }
     }
+  }
+  return byThread;
+}
+
+// The wake-ups between two readings, of the threads in the second one (a thread that ended
+// in between does not count).
+long WakeupsBetween(const std::map<std::string, long>& before,
+                    const std::map<std::string, long>& after) {
+  long total = 0;
+  for (const auto& [id, count] : after) {
+    const auto earlier = before.find(id);
+    total += count - (earlier == before.end() ? 0 : earlier->second);
   }
   return total;
 }
@@ -88,7 +104,7 @@ double Measure(const char* what, int seconds) {
               "main thread %5.1f, others %5.1f\n",
               what, share, 100.0 * (after.mainCpuSeconds - before.mainCpuSeconds) / elapsed,
               (after.mainWakeups - before.mainWakeups) / elapsed,
-              (after.otherWakeups - before.otherWakeups) / elapsed);
+              WakeupsBetween(before.otherWakeups, after.otherWakeups) / elapsed);
   return share;
 }
 
@@ -198,48 +214,70 @@ double MeasureProgram(rizazovoz::DeviceLibrary& devices, const char* what, int s
   return share;
 }
 
+double MeasureEmptyWindow(int seconds) {
+  QMainWindow window;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [] {});
+  timer.start(50);
+  window.show();
+  RunEventLoopFor(1000);
+  return Measure("an empty window, 50 ms timer", seconds);
+}
+
+double MeasureOnSimulatedInterface(int seconds) {
+  rizazovoz::SimulatedDeviceLibrary devices("1103");
+  return MeasureProgram(devices, "the program, simulated interface", seconds);
+}
+
+double MeasureOnEcusim(int seconds) {
+  rizazovoz::EcusimProcess ecusim({"--identity", "1103"});
+  const std::string tty = ecusim.FirstLine();
+  if (tty.empty()) {
+    std::fprintf(stderr, "ecusim did not start\n");
+    return -1;
+  }
+  rizazovoz::SerialPortFixture ports;
+  ports.AddPortOn(0, "RUZ Interface", tty);
+  rizazovoz::SerialPortOptions options;
+  options.sysfsRoot = ports.SysfsRoot();
+  options.devDir = ports.DevDir();
+  rizazovoz::SerialDeviceLibrary devices(options);
+  return MeasureProgram(devices, "the program, ecusim on a pseudo-terminal", seconds);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 20;
+  const int rounds = argc > 2 ? std::max(std::atoi(argv[2]), 1) : 1;
   ProfilingApplication app(argc, argv);
   std::printf("platform %s, %d s each\n", qPrintable(QGuiApplication::platformName()), seconds);
 
-  double empty = 0;
-  {
-    QMainWindow window;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [] {});
-    timer.start(50);
-    window.show();
-    RunEventLoopFor(1000);
-    empty = Measure("an empty window, 50 ms timer", seconds);
+  std::vector<double> aboveOnSimulated;
+  std::vector<double> aboveOnEcusim;
+  for (int round = 1; round <= rounds; ++round) {
+    if (rounds > 1) std::printf("round %d of %d\n", round, rounds);
+    const double empty = MeasureEmptyWindow(seconds);
+    const double simulated = MeasureOnSimulatedInterface(seconds);
+    if (simulated < 0) return 1;
+    std::printf("above the empty window: %.2f %% of one core\n", simulated - empty);
+    const double ecusim = MeasureOnEcusim(seconds);
+    if (ecusim < 0) return 1;
+    std::printf("above the empty window: %.2f %% of one core\n", ecusim - empty);
+    aboveOnSimulated.push_back(simulated - empty);
+    aboveOnEcusim.push_back(ecusim - empty);
   }
-
-  {
-    rizazovoz::SimulatedDeviceLibrary devices("1103");
-    const double program = MeasureProgram(devices, "the program, simulated interface", seconds);
-    if (program < 0) return 1;
-    std::printf("above the empty window: %.2f %% of one core\n", program - empty);
-  }
-  {
-    rizazovoz::EcusimProcess ecusim({"--identity", "1103"});
-    const std::string tty = ecusim.FirstLine();
-    if (tty.empty()) {
-      std::fprintf(stderr, "ecusim did not start\n");
-      return 1;
-    }
-    rizazovoz::SerialPortFixture ports;
-    ports.AddPortOn(0, "RUZ Interface", tty);
-    rizazovoz::SerialPortOptions options;
-    options.sysfsRoot = ports.SysfsRoot();
-    options.devDir = ports.DevDir();
-    rizazovoz::SerialDeviceLibrary devices(options);
-    const double program = MeasureProgram(devices, "the program, ecusim on a pseudo-terminal",
-                                          seconds);
-    if (program < 0) return 1;
-    std::printf("above the empty window: %.2f %% of one core\n", program - empty);
+  if (rounds > 1) {
+    std::printf("median above the empty window over %d rounds: %.2f %% of one core on the "
+                "simulated interface, %.2f %% on ecusim\n",
+                rounds, Median(aboveOnSimulated), Median(aboveOnEcusim));
   }
   return 0;
 }
