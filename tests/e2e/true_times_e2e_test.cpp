@@ -1,8 +1,8 @@
 // rizazovoz-log writing the real time of each value: a row per answer, at the moment it came.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,17 +27,19 @@ TEST(TrueTimes, ARowPerAnswerAtTheTimeItCame) {
   ASSERT_EQ(ExitStatus(pid), 0);
   const std::vector<std::string> lines = CsvLines(folder / "times.csv");
   ASSERT_GT(lines.size(), 3u + 20u) << "rows: " << lines.size() - 3;
-  std::set<double> steps;
+  // Each row at its answer's time, not on the 50 ms ticks of the program's loop (a simulated
+  // line answers so evenly that only a few different steps between rows may show).
+  std::size_t offTheTicks = 0;
   double previous = -1;
   for (std::size_t i = 3; i < lines.size(); ++i) {
     const std::vector<double> cells = Cells(lines[i]);
     ASSERT_EQ(cells.size(), 2u) << lines[i];
     EXPECT_GT(cells[0], previous) << lines[i];
     EXPECT_GT(cells[1], 0) << lines[i];  // an engine speed, not an empty slot
-    if (previous >= 0) steps.insert(cells[0] - previous);
+    if (std::fmod(cells[0], 50.0) != 0) ++offTheTicks;
     previous = cells[0];
   }
-  EXPECT_GE(steps.size(), 3u) << "the rows lie on a grid";
+  EXPECT_GT(offTheTicks, (lines.size() - 3) / 2) << "the rows lie on the ticks' grid";
   EXPECT_LE(previous, 2500);
   std::filesystem::remove_all(folder);
 }
