@@ -434,7 +434,7 @@ void TDataLoggerForm::ShowTrigger() {
 }
 
 void TDataLoggerForm::DropMarkerClick() {
-  if (pendingMarker_) KeepMarkerNote(markerNote_->text().trimmed());  // the next one's turn
+  KeepTypedNote();  // the next marker's turn
   const std::optional<std::size_t> index = logger_.DropMarker();
   if (!index) {
     statusBar_->showMessage(QStringLiteral("A marker needs a recording under way"), 3000);
@@ -449,6 +449,10 @@ void TDataLoggerForm::DropMarkerClick() {
 void TDataLoggerForm::DropMarkerWithNote(const QString& note) {
   if (!logger_.DropMarker(note.toStdString())) return;
   if (markerCapture_) markerCapture_(note.toStdString(), std::chrono::steady_clock::now());
+}
+
+void TDataLoggerForm::KeepTypedNote() {
+  if (pendingMarker_) KeepMarkerNote(markerNote_->text().trimmed());
 }
 
 void TDataLoggerForm::KeepMarkerNote(const QString& note) {
@@ -497,7 +501,7 @@ void TDataLoggerForm::DL_Start_ButtonClick() {
 void TDataLoggerForm::DL_Stop_ButtonClick() {
   timer_->stop();
   showTexts_->Flush();  // the last sample's labels, before the panel tells of the file
-  if (pendingMarker_) KeepMarkerNote(markerNote_->text().trimmed());
+  KeepTypedNote();
   const bool wasLogging = logger_.Logging();
   if (wasLogging && logger_.SaveToFile()) statusBar_->setPanelText(2, Text(kSavingText));
   ShowStop(logger_.Stop());
@@ -619,7 +623,7 @@ void TDataLoggerForm::closeEvent(QCloseEvent* event) {
 
 void TDataLoggerForm::CloseWithProgram() {
   // Also a recording an earlier Stop could not write gets its last chance here.
-  if (pendingMarker_) KeepMarkerNote(markerNote_->text().trimmed());
+  KeepTypedNote();
   timer_->stop();
   recordingMark_->stop();
   const StopOutcome outcome = logger_.Close();

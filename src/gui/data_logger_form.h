@@ -93,6 +93,8 @@ class TDataLoggerForm final : public QMainWindow {
   void ShowTrigger();
   // The marker waiting for its note gets `note` (may be empty) and goes to the capture.
   void KeepMarkerNote(const QString& note);
+  // The waiting marker keeps what is typed so far (before another marker, Stop, the end).
+  void KeepTypedNote();
   void FillSelectors();
   // What the selector shows becomes the channel (the time base, when it is one).
   void TakeChannel(std::size_t channel);

@@ -13,7 +13,7 @@
 
 #include "capture/capture_reader.h"
 #include "log_process.h"
-#include "watch/marker_file.h"
+#include "logger/marker_file.h"
 
 namespace rizazovoz {
 namespace {

@@ -17,10 +17,10 @@
 #include <sstream>
 
 #include "gui_test_support.h"
+#include "logger/marker_file.h"
 #include "program_windows.h"
 #include "screen_placement.h"
 #include "sim/simulated_device_library.h"
-#include "watch/marker_file.h"
 #include "watch/value_condition.h"
 
 namespace rizazovoz {

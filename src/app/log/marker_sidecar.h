@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "watch/marker_file.h"
+#include "logger/marker_file.h"
 
 namespace rizazovoz {
 

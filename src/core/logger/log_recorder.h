@@ -6,8 +6,8 @@
 //   recorder.ResetCounters();                                    // every Start
 //   recorder.StartRecording(dateTime, channels, folder, cells);  // Start, when saving
 //   recorder.RecordRow(channels, values, intervalMs, now);      // every tick, when saving
-//     or, armed: for (row : trigger.Offer(recorder.MakeRow(...), values)) recorder.KeepRow(row,
-//     ...)
+//     armed instead: for (row : trigger.Offer(recorder.MakeRow(...), values))
+//                      recorder.KeepRow(row, intervalMs, now);
 //   recorder.AddMarker("hesitated");                             // any time while recording
 //   RecordingWrite w = recorder.Finish(folder / "kelvolog.csv"); // Stop
 #include <array>
@@ -50,9 +50,9 @@ class LogRecorder {
   void ResetCounters();
   // Discards the previous recording's lines (one never written is first saved from its
   // journal as a recovered file, and markers not yet written get a last try), makes the three
-  // header lines and opens the journal in
-  // `folder`. The header and every row of the recording follow `convention`. Messages for
-  // the user: what happened to an unsaved recording, a journal that cannot be kept.
+  // header lines and opens the journal in `folder`. The header and every row of the recording
+  // follow `convention`. Messages for the user: what happened to an unsaved recording, a
+  // journal that cannot be kept.
   std::vector<std::string> StartRecording(std::string_view dateTimeText,
                                           const std::array<std::string, 4>& channels,
                                           const std::filesystem::path& folder,

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <vector>
 
+#include "logger/marker_file.h"
 #include "watch/alarm_settings.h"
-#include "watch/marker_file.h"
 #include "watch/triggered_recording.h"
 
 namespace rizazovoz {
