@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "font_cells.h"
+#include "number_label.h"
 #include "program_images.h"
 #include "widget_colours.h"
 
@@ -77,7 +78,7 @@ TKelvoGauge* addLargeDial(QWidget* panel, const DialLayout& dial) {
 // Numerals sit on the dial's face, above the dial in the stacking order.
 QLabel* addNumeral(QWidget* panel, const QString& name, const QString& text, QPoint at,
                    int cellHeight, bool bold) {
-  auto* label = new QLabel(text, panel);
+  auto* label = new NumberLabel(text, panel);
   label->setObjectName(name);
   label->setFont(fontWithCellHeight(cellHeight, bold));
   setColours(label, Qt::black, Qt::white);
@@ -91,7 +92,10 @@ QLabel* addReadout(QWidget* panel, int top, const char* caption, const char* nam
   auto* box = new QGroupBox(QString::fromLatin1(caption), panel);
   box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
   box->setGeometry(8, top, 129, 60);
-  return addSilverLabel<QLabel>(box, name, QString(), QRect(8, 22, 113, 30), 32);
+  QLabel* label = addSilverLabel<NumberLabel>(box, name, QString(), QRect(8, 22, 113, 30), 32);
+  // Its size never follows its text, so a new value asks the box for no new layout.
+  label->setFixedSize(label->size());
+  return label;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "font_cells.h"
+#include "number_glyphs.h"
 
 namespace rizazovoz {
 namespace {
@@ -95,6 +96,15 @@ void QtGaugeCanvas::lineTo(GaugePoint point) {
 void QtGaugeCanvas::textOut(GaugePoint topLeft, const std::string& text) {
   if (text.empty()) return;
   const QString qtext = toQString(text);
+  // The read-out's number, drawn on every new value, comes from kept glyphs; the title is
+  // laid out as text.
+  if (NumberGlyphs::Covers(qtext)) {
+    const NumberGlyphs& glyphs = keptGlyphs();
+    const QRect cell(topLeft.x, topLeft.y, qRound(glyphs.width(qtext)), glyphs.wholeHeight());
+    painter_.fillRect(cell, brushColor_);
+    glyphs.draw(painter_, cell.topLeft(), qtext);
+    return;
+  }
   const QFontMetrics metrics(font_);
   const QRect cell(topLeft.x, topLeft.y, metrics.horizontalAdvance(qtext), metrics.height());
   painter_.fillRect(cell, brushColor_);
@@ -104,8 +114,17 @@ void QtGaugeCanvas::textOut(GaugePoint topLeft, const std::string& text) {
 }
 
 GaugeSize QtGaugeCanvas::textExtent(const std::string& text) {
+  const QString qtext = toQString(text);
+  if (NumberGlyphs::Covers(qtext)) {
+    const NumberGlyphs& glyphs = keptGlyphs();
+    return {qRound(glyphs.width(qtext)), glyphs.wholeHeight()};
+  }
   const QFontMetrics metrics(font_);
-  return {metrics.horizontalAdvance(toQString(text)), metrics.height()};
+  return {metrics.horizontalAdvance(qtext), metrics.height()};
+}
+
+const NumberGlyphs& QtGaugeCanvas::keptGlyphs() const {
+  return NumberGlyphs::Of(font_, fontColor_, painter_.device()->devicePixelRatio());
 }
 
 }  // namespace rizazovoz

@@ -12,6 +12,8 @@
 
 namespace rizazovoz {
 
+class NumberGlyphs;
+
 QColor toQColor(GaugeColor color);
 
 class QtGaugeCanvas final : public GaugeCanvas {
@@ -33,6 +35,7 @@ class QtGaugeCanvas final : public GaugeCanvas {
 
  private:
   void applyShapeTools();
+  const NumberGlyphs& keptGlyphs() const;
 
   QPainter& painter_;
   QPen pen_;
