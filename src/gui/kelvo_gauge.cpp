@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <utility>
+#include <vector>
 
 #include "qt_gauge_canvas.h"
 
@@ -55,13 +56,14 @@ QRegion TKelvoGauge::compose() {
   if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
   QPainter painter(&picture_);
   QtGaugeCanvas canvas(painter);
+  const std::vector<GaugeRect> valueAreas = gaugeValueAreas(now, canvas);
   QRegion changed = rect();
   if (samePicture) {
     // Only where the old value or the new one is drawn: the rest of the picture, and whatever
     // lies over it on screen (the scale's numerals), is not painted again.
     changed = QRegion();
-    for (const GaugeSnapshot* value : {&std::as_const(*valueOf_), &now}) {
-      for (const GaugeRect& r : gaugeValueAreas(*value, canvas)) {
+    for (const std::vector<GaugeRect>* areas : {&std::as_const(valueAreas_), &valueAreas}) {
+      for (const GaugeRect& r : *areas) {
         changed += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
       }
     }
@@ -70,6 +72,7 @@ QRegion TKelvoGauge::compose() {
   for (const QRect& part : changed) painter.drawImage(part.topLeft(), face_, part);
   paintGaugeValue(now, canvas);
   valueOf_ = now;
+  valueAreas_ = valueAreas;
   ++composeCount_;
   return changed;
 }

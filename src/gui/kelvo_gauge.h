@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "gauge/gauge_painter.h"
 #include "gauge/kelvo_gauge_model.h"
@@ -56,6 +57,7 @@ class TKelvoGauge final : public QWidget, private GaugeRepaintListener {
   QImage face_;                          // what does not follow the value
   std::optional<GaugeSnapshot> faceOf_;  // the state face_ was drawn for
   std::optional<GaugeSnapshot> valueOf_;  // the state picture_ was composed for
+  std::vector<GaugeRect> valueAreas_;     // where valueOf_'s value is drawn
   QImage picture_;
   int composeCount_ = 0;
   bool alarm_ = false;
