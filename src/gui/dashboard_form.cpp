@@ -245,9 +245,12 @@ void TDashBoardForm::Connect1Click() { session_->Connect(); }
 void TDashBoardForm::Disconnect1Click() { session_->Disconnect(); }
 
 void TDashBoardForm::ShowConnectHint() {
+  const ConnectHint hint = session_->connectHint();
+  if (shownHint_ == hint) return;
+  shownHint_ = hint;
   QString text;
   QString advice;
-  switch (session_->connectHint()) {
+  switch (hint) {
     case ConnectHint::kNone:
       break;
     case ConnectHint::kNoInterface:

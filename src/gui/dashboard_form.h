@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "alarm_presenter.h"
 #include "clickable_label.h"
@@ -105,6 +106,7 @@ class TDashBoardForm final : public QMainWindow {
   DashboardMenuActions menus_;
   PanelStatusBar* statusBar_ = nullptr;
   ClickableLabel* connectHint_ = nullptr;  // what to do when Connect gets nowhere
+  std::optional<ConnectHint> shownHint_;   // the hint connectHint_ shows
   QueuedMessageBoxes* messages_ = nullptr;
   std::unique_ptr<DashboardView> view_;
   AlarmPresenter* alarms_ = nullptr;

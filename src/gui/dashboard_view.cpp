@@ -1,6 +1,7 @@
 #include "dashboard_view.h"
 
 #include <QPalette>
+#include <bit>
 
 #include "livedata/dashboard_readout_rules.h"
 
@@ -75,22 +76,37 @@ void DashboardView::feedAirflowGauge(std::int32_t value) { c_.afmGauge->SetProgr
 void DashboardView::feedThrottleGauge(std::int32_t value) { c_.tpsGauge->SetProgress(value); }
 void DashboardView::feedEconomyGauge(std::int32_t value) { c_.mpgGauge->SetProgress(value); }
 
+bool DashboardView::changed(Readout readout, std::uint32_t bits) {
+  std::optional<std::uint32_t>& given = givenBits_[readout];
+  if (given == bits) return false;
+  given = bits;
+  return true;
+}
+
 void DashboardView::showBatteryVolts(float volts) {
+  if (!changed(kBattery, std::bit_cast<std::uint32_t>(volts))) return;
   show(c_.battVolts, BatteryVoltsReadout(volts, separator_));
 }
 void DashboardView::showO2Volts(float volts) {
+  if (!changed(kO2, std::bit_cast<std::uint32_t>(volts))) return;
   show(c_.o2Volts, O2VoltsReadout(volts, separator_));
 }
 void DashboardView::showIgnitionAdvance(std::int32_t degrees) {
+  if (!changed(kIgnition, std::bit_cast<std::uint32_t>(degrees))) return;
   show(c_.ignAdvance, IgnitionAdvanceReadout(degrees));
 }
 void DashboardView::showInjectorPulseWidth(float ms) {
+  if (!changed(kInjector, std::bit_cast<std::uint32_t>(ms))) return;
   show(c_.injPulseWidth, TwoDecimalReadout(ms, separator_));
 }
 void DashboardView::showLongTermTrim(float trim) {
+  if (!changed(kLongTermTrim, std::bit_cast<std::uint32_t>(trim))) return;
   show(c_.ltft, TwoDecimalReadout(trim, separator_));
 }
-void DashboardView::showTotalTrim(float trim) { show(c_.tft, TwoDecimalReadout(trim, separator_)); }
+void DashboardView::showTotalTrim(float trim) {
+  if (!changed(kTotalTrim, std::bit_cast<std::uint32_t>(trim))) return;
+  show(c_.tft, TwoDecimalReadout(trim, separator_));
+}
 
 void DashboardView::SetAirflowGauge(const std::string& title, int fullScale) {
   c_.afmGauge->SetGTitle(QString::fromStdString(title));

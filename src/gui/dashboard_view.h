@@ -3,6 +3,9 @@
 // check-engine lamp. Texts and colours come from the core's read-out rules; this only puts
 // them on the controls.
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
 
 #include "dashboard_layout.h"
 #include "livedata/dashboard_readouts.h"
@@ -44,11 +47,18 @@ class DashboardView final : public DashboardReadouts, public DashboardGauges {
   void SetEconomyGauge(const std::string& title, int fullScale, int ticks) override;
 
  private:
+  enum Readout { kBattery, kO2, kIgnition, kInjector, kLongTermTrim, kTotalTrim, kReadouts };
+
   void setScale(TKelvoGauge* gauge, int maxValue, int ticks);
+  // Whether `bits` differ from what the read-out was last given, which they then become.
+  bool changed(Readout readout, std::uint32_t bits);
 
   DashboardControls c_;
   QueuedMessageBoxes& messages_;
   char separator_;
+  // The value each read-out was last given, as bits: a value the ECU sends again is neither
+  // formatted nor put on the label again (and the bits tell -0 from 0, which print apart).
+  std::array<std::optional<std::uint32_t>, kReadouts> givenBits_;
 };
 
 }  // namespace rizazovoz
