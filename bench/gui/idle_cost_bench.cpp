@@ -29,6 +29,7 @@
 
 #include "../../tests/e2e/ecusim_process.h"
 #include "../../tests/support/serial_port_fixture.h"
+#include "kelvo_gauge.h"
 #include "program_windows.h"
 #include "sim/simulated_device_library.h"
 #include "transport/serial_device_library.h"
@@ -208,9 +209,18 @@ double MeasureProgram(rizazovoz::DeviceLibrary& devices, const char* what, int s
   }
   RunEventLoopFor(1000);  // the first read cycle
   PrintRunningTimers();
+  const auto gauges = dashboard.findChildren<rizazovoz::TKelvoGauge*>();
+  std::vector<int> composedBefore;
+  for (const auto* gauge : gauges) composedBefore.push_back(gauge->composeCount());
   Profiler()->Start();
   const double share = Measure(what, seconds);
   Profiler()->StopAndPrint(seconds);
+  for (qsizetype i = 0; i < gauges.size(); ++i) {
+    const int composed = gauges[i]->composeCount() - composedBefore[std::size_t(i)];
+    if (composed == 0) continue;
+    std::printf("  composed %5.1f times a second: %s\n", double(composed) / seconds,
+                qPrintable(gauges[i]->objectName()));
+  }
   return share;
 }
 
