@@ -93,8 +93,10 @@ QLabel* addReadout(QWidget* panel, int top, const char* caption, const char* nam
   box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
   box->setGeometry(8, top, 129, 60);
   QLabel* label = addSilverLabel<NumberLabel>(box, name, QString(), QRect(8, 22, 113, 30), 32);
-  // Its size never follows its text, so a new value asks the box for no new layout.
+  // Its size never follows its text, so a new value asks the box for no new layout; and it
+  // fills its background in the paint that draws the value.
   label->setFixedSize(label->size());
+  label->setAttribute(Qt::WA_OpaquePaintEvent);
   return label;
 }
 

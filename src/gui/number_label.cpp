@@ -1,5 +1,6 @@
 #include "number_label.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "number_glyphs.h"
@@ -14,7 +15,9 @@ bool NumberLabel::paintsFromGlyphs(const QString& shown) const {
 
 void NumberLabel::paintEvent(QPaintEvent* event) {
   const QString shown = text();
+  const bool ownBackground = testAttribute(Qt::WA_OpaquePaintEvent);
   if (!paintsFromGlyphs(shown)) {
+    if (ownBackground) QPainter(this).fillRect(event->rect(), palette().brush(backgroundRole()));
     QLabel::paintEvent(event);
     return;
   }
@@ -30,6 +33,7 @@ void NumberLabel::paintEvent(QPaintEvent* event) {
   if (align & Qt::AlignBottom) y = area.bottom() + 1 - glyphs.height();
   if (align & Qt::AlignVCenter) y = area.top() + (area.height() - glyphs.height()) / 2;
   QPainter painter(this);
+  if (ownBackground) painter.fillRect(event->rect(), palette().brush(backgroundRole()));
   glyphs.draw(painter, QPointF(x, y), shown);
 }
 

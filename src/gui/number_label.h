@@ -1,7 +1,8 @@
 #pragma once
 // A label that paints a number from kept glyphs (number_glyphs.h): the dashboard's read-outs
 // and the numerals on its dials, repainted several times a second at rest. Any other text, and
-// whatever QLabel draws besides plain text, is painted by QLabel itself.
+// whatever QLabel draws besides plain text, is painted by QLabel itself. With
+// Qt::WA_OpaquePaintEvent set, it fills its background itself, in the same paint.
 #include <QLabel>
 
 namespace rizazovoz {

@@ -54,11 +54,15 @@ TEST_F(NumberLabelPainting, ANumberLooksAsQLabelPaintsIt) {
     Qt::Alignment align;
     int cellHeight;
     bool bold;
+    bool ownBackground;  // as the read-outs fill theirs; the dials' numerals leave it to Qt
   };
   const Case cases[] = {
-      {"13.83V", Qt::AlignCenter, 32, false},     {"-0.05", Qt::AlignCenter, 32, false},
-      {"0,45", Qt::AlignCenter, 32, false},       {"800", Qt::AlignLeft | Qt::AlignVCenter, 30, false},
-      {"+1 10", Qt::AlignRight | Qt::AlignBottom, 20, true}, {"7", Qt::AlignLeft | Qt::AlignTop, 20, true},
+      {"13.83V", Qt::AlignCenter, 32, false, true},
+      {"-0.05", Qt::AlignCenter, 32, false, true},
+      {"0,45", Qt::AlignCenter, 32, false, true},
+      {"800", Qt::AlignLeft | Qt::AlignVCenter, 30, false, false},
+      {"+1 10", Qt::AlignRight | Qt::AlignBottom, 20, true, true},
+      {"7", Qt::AlignLeft | Qt::AlignTop, 20, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -66,6 +70,7 @@ TEST_F(NumberLabelPainting, ANumberLooksAsQLabelPaintsIt) {
     NumberLabel label;
     Dress(reference, QString::fromLatin1(c.text), c.align, c.cellHeight, c.bold);
     Dress(label, QString::fromLatin1(c.text), c.align, c.cellHeight, c.bold);
+    label.setAttribute(Qt::WA_OpaquePaintEvent, c.ownBackground);
     const Ink expected = InkOf(reference.grab().toImage());
     const Ink got = InkOf(label.grab().toImage());
     ASSERT_FALSE(expected.box.isEmpty());
@@ -85,6 +90,7 @@ TEST_F(NumberLabelPainting, OtherTextAndADisabledLabelAreQLabelsOwn) {
     NumberLabel label;
     Dress(reference, QString::fromLatin1(text), Qt::AlignCenter, 32, false);
     Dress(label, QString::fromLatin1(text), Qt::AlignCenter, 32, false);
+    label.setAttribute(Qt::WA_OpaquePaintEvent);
     EXPECT_EQ(label.grab().toImage(), reference.grab().toImage());
   }
   QLabel reference;
