@@ -7,9 +7,13 @@
 
 namespace rizazovoz {
 
+NumberLabel::NumberLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setTextFormat(Qt::PlainText);
+}
+
 bool NumberLabel::paintsFromGlyphs(const QString& shown) const {
   return !shown.isEmpty() && isEnabled() && pixmap().isNull() && frameWidth() == 0 &&
-         indent() <= 0 && !wordWrap() && textFormat() != Qt::RichText &&
+         indent() <= 0 && !wordWrap() && textFormat() == Qt::PlainText &&
          layoutDirection() == Qt::LeftToRight && NumberGlyphs::Covers(shown);
 }
 

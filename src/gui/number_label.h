@@ -11,7 +11,8 @@ class NumberLabel final : public QLabel {
   Q_OBJECT
 
  public:
-  using QLabel::QLabel;
+  // Plain text: a new number is not searched for markup.
+  explicit NumberLabel(const QString& text = QString(), QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
