@@ -19,9 +19,9 @@
 namespace rizazovoz {
 namespace {
 
-// Between Fastest's wake-ups, requests go out on this window's ticks and answers are looked
-// at on the next one: the link thread may gather a request's echo and answer until shortly
-// before it, and wakes once for both.
+// At a sample interval (not Fastest), requests go out on this window's ticks and answers are
+// looked at on the next one: the link thread may gather a request's echo and answer until
+// shortly before it, and wakes once for both.
 constexpr std::chrono::milliseconds kAnswerGathering{EcuPoller::kTimerIntervalMs - 10};
 
 }  // namespace

@@ -52,7 +52,7 @@ QRegion TKelvoGauge::compose() {
     faceOf_ = now;
   }
   // The picture's buffer is reused from paint to paint while the size stays the same.
-  const bool samePicture = sameFace && valueOf_ && picture_.size() == size();
+  const bool samePicture = sameFace && !valueAreas_.empty() && picture_.size() == size();
   if (picture_.size() != size()) picture_ = QImage(size(), QImage::Format_RGB32);
   QPainter painter(&picture_);
   QtGaugeCanvas canvas(painter);
@@ -71,7 +71,6 @@ QRegion TKelvoGauge::compose() {
   painter.setClipRegion(changed);
   for (const QRect& part : changed) painter.drawImage(part.topLeft(), face_, part);
   paintGaugeValue(now, canvas);
-  valueOf_ = now;
   valueAreas_ = valueAreas;
   ++composeCount_;
   return changed;

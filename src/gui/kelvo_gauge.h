@@ -56,8 +56,7 @@ class TKelvoGauge final : public QWidget, private GaugeRepaintListener {
   KelvoGaugeModel model_;
   QImage face_;                          // what does not follow the value
   std::optional<GaugeSnapshot> faceOf_;  // the state face_ was drawn for
-  std::optional<GaugeSnapshot> valueOf_;  // the state picture_ was composed for
-  std::vector<GaugeRect> valueAreas_;     // where valueOf_'s value is drawn
+  std::vector<GaugeRect> valueAreas_;    // where picture_'s value is drawn; empty until then
   QImage picture_;
   int composeCount_ = 0;
   bool alarm_ = false;
